@@ -2,13 +2,56 @@
 
 #include <windows.h>
 
+#include <mmsystem.h>
+
+#include <cmath>
+
 #include "app/Stopwatch.h"
 
 namespace {
+
 constexpr double kStepInterval = 0.05;  // seconds between the end of one step and the next
+// Seconds before a step's deadline within which the loop stops sleeping and keeps polling: a wait
+// this short could oversleep the deadline by more than it saves.
+constexpr double kSpinWindow = 0.001;
+constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr UINT kTimerPeriodMs = 1;  // system timer resolution while the loop runs
+
+// Asks the system for a 1 ms timer while the loop runs, so its waits end close to their deadline,
+// and hands the period back when the loop ends.
+class ScopedTimerPeriod {
+ public:
+  ScopedTimerPeriod() : granted(timeBeginPeriod(kTimerPeriodMs) == TIMERR_NOERROR) {}
+  ~ScopedTimerPeriod() {
+    if (granted)
+      timeEndPeriod(kTimerPeriodMs);
+  }
+  ScopedTimerPeriod(const ScopedTimerPeriod&) = delete;
+  ScopedTimerPeriod& operator=(const ScopedTimerPeriod&) = delete;
+
+ private:
+  bool granted;
+};
+
+// Sleeps until input arrives or the next step is due, whichever comes first. Within the last
+// moment before the deadline it only gives up the rest of its time slice and returns, so the loop
+// polls until the step is due.
+void WaitForInputOrDeadline(double secondsToDeadline) {
+  if (secondsToDeadline <= kSpinWindow) {
+    Sleep(0);
+    return;
+  }
+  // Rounded up, so the wait ends at the deadline rather than just before it.
+  const auto timeoutMs = static_cast<DWORD>(std::ceil(secondsToDeadline * kMillisecondsPerSecond));
+  // MWMO_INPUTAVAILABLE: also wakes for messages already in the queue that a peek has seen. Any
+  // result is fine: the loop looks at the queue and the clock again either way.
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 }  // namespace
 
 int RunFrameLoop(const std::function<void()>& step) {
+  const ScopedTimerPeriod timerPeriod;
   MSG msg;
   Stopwatch frameClock;
   for (;;) {
@@ -18,9 +61,12 @@ int RunFrameLoop(const std::function<void()>& step) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    if (frameClock.Elapsed() > kStepInterval) {
+    const double elapsed = frameClock.Elapsed();
+    if (elapsed > kStepInterval) {
       step();
       frameClock.Restart();
+    } else {
+      WaitForInputOrDeadline(kStepInterval - elapsed);
     }
   }
 }

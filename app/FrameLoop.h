@@ -4,5 +4,6 @@
 #include <functional>
 
 // Dispatches every message as it arrives and, whenever the queue is empty and more than 0.05 s
-// have passed since the end of the previous step, calls step. Returns the quit message's code.
+// have passed since the end of the previous step, calls step. While there is nothing to do it
+// sleeps until input arrives or the next step is due. Returns the quit message's code.
 int RunFrameLoop(const std::function<void()>& step);
