@@ -1,0 +1,119 @@
+"""The program icon (a net hanging from a red rim) and the pointing-hand cursor."""
+
+import numpy as np
+
+# The standard 16-colour palette.
+PALETTE_16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255)
+]
+DARK_RED, SILVER, GREY, RED, WHITE = 1, 7, 8, 9, 15
+
+
+ICON_LAYOUT = {
+    # size: rim centre y, rim radii, inner radii, knot rows (y), half-widths at top and bottom,
+    # knots across the top row
+    32: (6.5, (14.0, 4.6), (11.6, 2.6), (10, 15, 20, 25, 29), (12.5, 6.5), 5),
+    16: (3.0, (7.2, 2.6), (5.4, 1.2), (5, 9, 12, 14), (6.0, 3.5), 3),
+}
+
+
+def _net_icon(size):
+    """A red ring seen from a little above and a net of knotted strands below it."""
+    from PIL import Image, ImageDraw
+
+    rim_y, (rim_rx, rim_ry), (in_rx, in_ry), knot_rows, (top_half, bottom_half), across = (
+        ICON_LAYOUT[size])
+    cx = size / 2
+    canvas = Image.new("P", (size, size), 0)
+    draw = ImageDraw.Draw(canvas)
+    first, last = knot_rows[0], knot_rows[-1]
+
+    def point(row, t):
+        y = knot_rows[row]
+        half = top_half + (bottom_half - top_half) * (y - first) / (last - first)
+        return cx - 0.5 + half * (2 * t - 1), y
+
+    def strand(row, t0, t1):
+        (x0, y0), (x1, y1) = point(row, t0), point(row + 1, t1)
+        colour = WHITE if t0 + t1 < 1.2 else SILVER
+        draw.line([round(x0), y0, round(x1), y1], fill=colour)
+
+    half_step = 0.5 / across
+    for row in range(len(knot_rows) - 1):
+        shift = half_step * (row % 2)
+        for k in range(across + 1):
+            t = k / across + shift
+            for t1 in (t - half_step, t + half_step):
+                if 0 <= t <= 1 and 0 <= t1 <= 1:
+                    strand(row, t, t1)
+        # The outermost strands run down the sides of the net.
+        strand(row, 0, 0)
+        strand(row, 1, 1)
+    indices = np.asarray(canvas, np.uint8).copy()
+    # Strand ends that hang below the last row of knots are in shadow.
+    indices[(indices != 0) & (np.arange(size)[:, None] >= last - 1)] = GREY
+    ys, xs = np.mgrid[0:size, 0:size]
+    px, py = xs + 0.5, ys + 0.5
+    outer = ((px - cx) / rim_rx) ** 2 + ((py - rim_y) / rim_ry) ** 2 <= 1
+    inner = ((px - cx) / in_rx) ** 2 + ((py - rim_y + 0.4) / in_ry) ** 2 <= 1
+    ring = outer & ~inner
+    # Through the ring nothing shows: the opening is transparent.
+    indices[inner] = 0
+    indices[ring] = RED
+    underside = ring & (py > rim_y + 0.55 * rim_ry)
+    indices[underside] = DARK_RED
+    highlight = ring & (py < rim_y - 0.55 * rim_ry) & (np.abs(px - cx) < rim_rx * 0.55)
+    indices[highlight] = RED
+    opaque = indices != 0
+    return indices, ~opaque
+
+
+def icon_images():
+    return [(*_net_icon(size), PALETTE_16) for size in (32, 16)]
+
+
+# A white hand with a black outline, the index finger up; its tip is the hot spot.
+HAND = [
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    ".........BBB....................",
+    "........BWWWB...................",
+    "........BWWWB...................",
+    "........BWWWB...................",
+    "........BWWWB...................",
+    "........BWWWB...................",
+    "........BWWWBBBB................",
+    "........BWWWBWWWBBBB............",
+    "........BWWWBWWWBWWWBBB.........",
+    "........BWWWBWWWBWWWBWWB........",
+    "...BBB..BWWWBWWWBWWWBWWB........",
+    "..BWWWB.BWWWWWWWWWWWWWWB........",
+    "..BWWWWBBWWWWWWWWWWWWWWB........",
+    "..BWWWWWBWWWWWWWWWWWWWWB........",
+    "...BWWWWWWWWWWWWWWWWWWWB........",
+    "....BWWWWWWWWWWWWWWWWWWB........",
+    "....BWWWWWWWWWWWWWWWWWWB........",
+    ".....BWWWWWWWWWWWWWWWWWB........",
+    ".....BWWWWWWWWWWWWWWWWB.........",
+    "......BWWWWWWWWWWWWWWWB.........",
+    "......BWWWWWWWWWWWWWWWB.........",
+    ".......BWWWWWWWWWWWWWB..........",
+    ".......BWWWWWWWWWWWWWB..........",
+    ".......BBBBBBBBBBBBBBB..........",
+    "................................",
+    "................................",
+    "................................",
+]
+HOTSPOT = (10, 5)
+
+
+def cursor_image():
+    rows = np.array([list(row) for row in HAND])
+    assert rows.shape == (32, 32)
+    assert rows[HOTSPOT[1], HOTSPOT[0]] == "B", "the hot spot is the fingertip"
+    return rows == "W", rows == "."
