@@ -172,6 +172,11 @@ ADPCM_BLOCK_ALIGN = 512
 ADPCM_SAMPLES_PER_BLOCK = 1012
 ADPCM_COEFFICIENTS = ((256, 0), (512, -256), (0, 0), (192, 64), (240, 0), (460, -208),
                       (392, -232))
+# Decoders differ in how they round the prediction (sox shifts, others divide, which
+# differs for negative sums), and the difference builds up through the predictor.
+# With the pairs (256, 0) and (0, 0) the prediction is an exact integer, so every
+# decoder hears the same samples; the other five would gain little (about 1 dB).
+ADPCM_EXACT_PREDICTORS = (0, 2)
 ADPCM_ADAPTATION = (230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230)
 
 
@@ -213,9 +218,9 @@ def _block_bytes(samples, predictor, delta, nibbles):
 def adpcm_encode(samples):
     """Microsoft ADPCM, mono, 512-byte blocks of 1012 samples.
 
-    Every block tries each of the seven predictors and a few starting step
-    sizes and keeps the encoding closest to the input. The last block holds
-    only the samples that remain; the exact count goes into the fact chunk.
+    Every block tries the exact predictors and a few starting step sizes and
+    keeps the encoding closest to the input. The last block holds only the
+    samples that remain; the exact count goes into the fact chunk.
     Returns (data bytes, decoded samples as the player will hear them).
     """
     values = [int(v) for v in samples]
@@ -223,7 +228,7 @@ def adpcm_encode(samples):
     for start in range(0, len(values), ADPCM_SAMPLES_PER_BLOCK):
         block = values[start:start + ADPCM_SAMPLES_PER_BLOCK]
         best = None
-        for predictor in range(len(ADPCM_COEFFICIENTS)):
+        for predictor in ADPCM_EXACT_PREDICTORS:
             for delta in (16, 48, 128, 384, 1024):
                 nibbles, decoded, error = _encode_block(block, predictor, delta)
                 if best is None or error < best[0]:

@@ -8,6 +8,8 @@ import math
 
 import numpy as np
 
+from formats import ADPCM_SAMPLES_PER_BLOCK
+
 RATE = 22050
 PEAK = 10 ** (-3 / 20)  # -3 dBFS, headroom for the ADPCM encoder's overshoot
 
@@ -72,14 +74,26 @@ def _envelope(t, attack, decay):
     return np.minimum(t / attack, 1.0) * np.exp(-np.maximum(t - attack, 0) / decay)
 
 
-def finish(signal, fade_in=0.004, fade_out=0.04):
-    """Raised-cosine fades at both ends, then scale the peak to -3 dBFS."""
+def finish(signal, fade_in=0.004, fade_out=0.04, silent_tail=0):
+    """Raised-cosine fades at both ends, then scale the peak to -3 dBFS.
+
+    The fade-out ends silent_tail samples before the end; from there on the
+    sound is exact silence.
+    """
     signal = np.array(signal, float)
+    end = len(signal) - silent_tail
     count_in, count_out = int(fade_in * RATE), int(fade_out * RATE)
     signal[:count_in] *= 0.5 - 0.5 * np.cos(np.pi * np.arange(count_in) / count_in)
-    signal[-count_out:] *= 0.5 + 0.5 * np.cos(np.pi * (np.arange(count_out) + 1) / count_out)
+    signal[end - count_out:end] *= 0.5 + 0.5 * np.cos(np.pi * (np.arange(count_out) + 1) /
+                                                      count_out)
+    signal[end:] = 0.0
     signal[0] = signal[-1] = 0.0
     return signal * (PEAK / np.max(np.abs(signal)))
+
+
+def _adpcm_tail(count):
+    """Samples in the partly filled last ADPCM block: players that skip it lose only silence."""
+    return count % ADPCM_SAMPLES_PER_BLOCK
 
 
 def floor_bounce():
@@ -175,7 +189,8 @@ def basket_a():
     rng = np.random.default_rng(112)
     t = _time(BASKET_A_SAMPLES)
     sound = _swish(rng, t, 0.0, 0.55, 1.0) + 0.8 * _crowd(rng, t, 0.35, 3.1)
-    return finish(lowpass(sound, 7500), fade_in=0.005, fade_out=0.25)
+    return finish(lowpass(sound, 7500), fade_in=0.005, fade_out=0.25,
+                  silent_tail=_adpcm_tail(BASKET_A_SAMPLES))
 
 
 def _chime(t, start, midi, length, loudness):
@@ -211,4 +226,4 @@ def basket_b():
         length = int(0.05 * RATE)
         beat[index:index + length] += np.exp(-np.arange(length) / (0.012 * RATE))
     sound += 0.12 * beat * shaker_noise
-    return finish(sound, fade_in=0.005, fade_out=0.4)
+    return finish(sound, fade_in=0.005, fade_out=0.4, silent_tail=_adpcm_tail(BASKET_B_SAMPLES))
