@@ -33,8 +33,8 @@ def checkerboard(width, height, cell=6):
     ys, xs = np.mgrid[0:height, 0:width]
     light = ((xs // cell + ys // cell) % 2).astype(bool)
     board = np.empty((height, width, 3), np.uint8)
-    board[light] = (204, 204, 204)
-    board[~light] = (156, 156, 156)
+    board[light] = (120, 124, 130)
+    board[~light] = (96, 100, 106)
     return board
 
 
@@ -151,7 +151,7 @@ def render():
         scale = 256 // rgb.shape[0]
         tiles.append(("icon %d x %d (%dx)" % (rgb.shape[1], rgb.shape[0], scale),
                       cut(rgb, ~transparent, scale), x, y + 18))
-        tiles.append(("on the desktop", cut(rgb, ~transparent, 2, DESKTOP), x + 256 + 12,
+        tiles.append(("2x", cut(rgb, ~transparent, 2, DESKTOP), x + 256 + 12,
                       y + 18))
         x += 256 + 12 + rgb.shape[1] * 2 + 24
     cursor = cut(cursor_rgb, ~cursor_transparent, 8)

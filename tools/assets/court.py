@@ -190,7 +190,7 @@ def _rim(rgb, mask):
     px, py = xs + 0.5, ys + 0.5
     # The ring seen from a little above: its far side thin near the top,
     # its near side thicker at the bottom; through it the inside of the far side.
-    opening = ((px - 41.5) / 36.0) ** 2 + ((py - 3.3) / 1.9) ** 2 < 1
+    opening = ((px - 41.5) / 36.5) ** 2 + ((py - 3.4) / 2.0) ** 2 < 1
     rim = mask & (ys < RIM_ROWS)
     row_colours = {
         0: (228, 112, 34), 1: (246, 138, 52), 2: (232, 104, 24), 3: (214, 92, 20),
@@ -199,12 +199,10 @@ def _rim(rgb, mask):
     for row, colour in row_colours.items():
         rgb = np.where((rim & (ys == row))[..., None], colour, rgb)
     inside = rim & opening
-    depth = np.clip((py - 1.4) / 3.8, 0, 1)
-    inner = np.array([120, 46, 12], float) * (1 - 0.35 * depth)[..., None]
+    # The inner face of the far side of the ring, darker the deeper it lies.
+    depth = np.clip((py - 1.6) / 3.4, 0, 1)
+    inner = np.array([150, 58, 14], float) * (1 - 0.45 * depth)[..., None]
     rgb = np.where(inside[..., None], inner, rgb)
-    # The back strands of the net show faintly through the ring.
-    strands = inside & (((xs + 2 * ys) % 7 == 0) | ((xs - 2 * ys) % 7 == 0)) & (ys >= 3)
-    rgb = np.where(strands[..., None], [168, 150, 140], rgb)
     # Shading at the ends of the ring, where it turns away.
     ends = rim & ((xs < 3) | (xs > 79))
     rgb = np.where(ends[..., None], rgb * 0.82, rgb)

@@ -15,7 +15,6 @@ ICON_LAYOUT = {
     # size: rim centre y, rim radii, inner radii, knot rows (y), half-widths at top and bottom,
     # knots across the top row
     32: (6.5, (14.0, 4.6), (11.6, 2.6), (10, 15, 20, 25, 29), (12.5, 6.5), 5),
-    16: (3.0, (7.2, 2.6), (5.4, 1.2), (5, 9, 12, 14), (6.0, 3.5), 3),
 }
 
 
@@ -70,8 +69,36 @@ def _net_icon(size):
     return indices, ~opaque
 
 
+# At 16 pixels a drawn lattice blurs; this one is placed by hand.
+ICON_16 = [
+    "................",
+    "....RRRRRRRR....",
+    "..RRDDDDDDDDRR..",
+    ".RR..........RR.",
+    ".DRR........RRD.",
+    "..DDRRRRRRRRDD..",
+    "..W...W...S..S..",
+    "...W.W.W.S.S.S..",
+    "...WW...W...SS..",
+    "...W.W.W.S.S.S..",
+    "...W..W...S.S...",
+    "....WW.W.S.SS...",
+    "....W...W..S....",
+    "....WW.W.S.S....",
+    "....G.G...G.G...",
+    "................",
+]
+ICON_COLOURS = {".": 0, "R": RED, "D": DARK_RED, "W": WHITE, "S": SILVER, "G": GREY}
+
+
+def _small_icon():
+    indices = np.array([[ICON_COLOURS[c] for c in row] for row in ICON_16], np.uint8)
+    assert indices.shape == (16, 16)
+    return indices, indices == 0
+
+
 def icon_images():
-    return [(*_net_icon(size), PALETTE_16) for size in (32, 16)]
+    return [(*_net_icon(32), PALETTE_16), (*_small_icon(), PALETTE_16)]
 
 
 # A white hand with a black outline, the index finger up; its tip is the hot spot.
