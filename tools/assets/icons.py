@@ -1,6 +1,7 @@
 """The program icon (a net hanging from a red rim) and the pointing-hand cursor."""
 
 import numpy as np
+from PIL import Image, ImageDraw
 
 # The standard 16-colour palette.
 PALETTE_16 = [
@@ -11,19 +12,20 @@ PALETTE_16 = [
 DARK_RED, SILVER, GREY, RED, WHITE = 1, 7, 8, 9, 15
 
 
-ICON_LAYOUT = {
-    # size: rim centre y, rim radii, inner radii, knot rows (y), half-widths at top and bottom,
-    # knots across the top row
-    32: (6.5, (14.0, 4.6), (11.6, 2.6), (10, 15, 20, 25, 29), (12.5, 6.5), 5),
-}
+# The 32-pixel icon, in pixels.
+RIM_Y = 6.5  # centre of the ring
+RIM_RADII = (14.0, 4.6)
+OPENING_RADII = (11.6, 2.6)
+KNOT_ROWS = (10, 15, 20, 25, 29)  # rows of the net's knots, from the rim down
+NET_HALF_WIDTHS = (12.5, 6.5)  # at the first and last row of knots
+KNOTS_ACROSS = 5
 
 
-def _net_icon(size):
+def _large_icon():
     """A red ring seen from a little above and a net of knotted strands below it."""
-    from PIL import Image, ImageDraw
-
-    rim_y, (rim_rx, rim_ry), (in_rx, in_ry), knot_rows, (top_half, bottom_half), across = (
-        ICON_LAYOUT[size])
+    size = 32
+    rim_y, (rim_rx, rim_ry), (in_rx, in_ry) = RIM_Y, RIM_RADII, OPENING_RADII
+    knot_rows, (top_half, bottom_half), across = KNOT_ROWS, NET_HALF_WIDTHS, KNOTS_ACROSS
     cx = size / 2
     canvas = Image.new("P", (size, size), 0)
     draw = ImageDraw.Draw(canvas)
@@ -98,7 +100,7 @@ def _small_icon():
 
 
 def icon_images():
-    return [(*_net_icon(32), PALETTE_16), (*_small_icon(), PALETTE_16)]
+    return [(*_large_icon(), PALETTE_16), (*_small_icon(), PALETTE_16)]
 
 
 # A white hand with a black outline, the index finger up; its tip is the hot spot.

@@ -4,8 +4,6 @@ Text is rendered at its native pixel size with FreeType hinting, so it is crisp
 at 1:1. The last two rows and columns stay white: the dialog's border hides them.
 """
 
-import math
-
 import numpy as np
 from PIL import Image, ImageDraw
 
