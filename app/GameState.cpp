@@ -1,0 +1,4 @@
+#include "app/GameState.h"
+
+int score = 0;
+bool shotInFlight = false;

@@ -1,0 +1,73 @@
+// Start-up, the chain of windows, the frame loop and the teardown.
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <cstdlib>
+
+#include "app/FrameLoop.h"
+#include "ball/Ball.h"
+#include "court/Backboard.h"
+#include "court/Net.h"
+#include "court/Scoreboard.h"
+#include "res/resource.h"
+#include "window/AppWindow.h"
+
+namespace {
+
+// One copy per user session. The lock is taken before anything is shown, so a copy started while
+// another still shows its splash, or at the same moment, exits too. The system frees it with the
+// process.
+constexpr char kSingleCopyMutex[] = "Local\\KestrowBasketball.SingleCopy";
+
+constexpr int kAppLeft = 100;  // screen position of the hoop at start
+constexpr int kAppTop = 150;
+
+// True when another copy is running, after bringing its backboard forward.
+bool IsAlreadyRunning() {
+  const HANDLE lock = CreateMutexA(nullptr, FALSE, kSingleCopyMutex);
+  const bool lockHeldElsewhere = lock != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+
+  const HWND backboard = FindWindowA("backboard", "backboard");
+  if (backboard != nullptr) {
+    if (IsIconic(backboard))
+      ShowWindow(backboard, SW_RESTORE);
+    SetForegroundWindow(backboard);
+  }
+  return lockHeldElsewhere || backboard != nullptr;
+}
+
+// Closing the application window destroys every window it owns, directly or through the chain.
+int CloseWindowsAndQuit(const AppWindow& app) {
+  if (app.hwnd != nullptr)
+    SendMessageA(app.hwnd, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  if (IsAlreadyRunning())
+    return 0;
+
+  // Each window is owned by the one before it, which gives the stacking from bottom to top:
+  // backboard, scoreboard, ball, net. The ball passes behind the rim and the mesh.
+  AppWindow app(kAppLeft, kAppTop);
+  if (!app.Create(instance))
+    return 0;
+  Backboard backboard("backboard", 187, 134, IDC_POINTING_HAND, IDB_BACKBOARD, &app);
+  if (!backboard.Create(instance))
+    return CloseWindowsAndQuit(app);
+  Scoreboard scoreboard("bballscoreb", 49, 35, 0, IDB_SCOREBOARD, &backboard);
+  if (!scoreboard.Create(instance))
+    return CloseWindowsAndQuit(app);
+  Ball ball(&scoreboard);
+  if (!ball.Create(instance))
+    return CloseWindowsAndQuit(app);
+  Net net("bballnet", 83, 76, 0, IDB_NET, 1, &ball);
+  if (!net.Create(instance))
+    return CloseWindowsAndQuit(app);
+
+  srand(timeGetTime());
+  return RunFrameLoop([&ball] { ball.Step(); });
+}

@@ -1,0 +1,55 @@
+#include "sound/SoundEffects.h"
+
+#include <mmsystem.h>
+
+#include "res/resource.h"
+
+namespace {
+
+// Longer than either basket sound, so neither is cut short by another effect.
+constexpr double kGuardSeconds = 3.3;
+
+// No SND_NODEFAULT: a missing sound gives the system's default sound rather than silence, and no
+// SND_NOSTOP: a new effect ends the one still playing.
+constexpr DWORD kPlayFlags = SND_RESOURCE | SND_ASYNC;
+
+BOOL WINAPI RealPlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
+  return PlaySoundA(sound, module, flags);
+}
+
+bool IsBasketSound(int id) {
+  return id == IDW_BASKET_A || id == IDW_BASKET_B;
+}
+
+}  // namespace
+
+bool soundEnabled = true;
+bool soundGuardOpen = true;
+// The first stopwatch of the process, constructed before WinMain runs: it takes the clock decision.
+Stopwatch soundGuardClock;
+BOOL(WINAPI* playSoundCall)(LPCSTR, HMODULE, DWORD) = RealPlaySound;
+
+void PlayEffect(int id, HINSTANCE instance) {
+  if (!soundEnabled || !SoundGuardOpen())
+    return;
+  playSoundCall(MAKEINTRESOURCEA(id), instance, kPlayFlags);
+  if (IsBasketSound(id)) {
+    soundGuardClock.Restart();
+    soundGuardOpen = false;
+  }
+}
+
+bool SoundGuardOpen() {
+  if (!soundGuardOpen && soundGuardClock.Elapsed() >= kGuardSeconds)
+    soundGuardOpen = true;
+  return soundGuardOpen;
+}
+
+bool ToggleSound() {
+  soundEnabled = !soundEnabled;
+  return soundEnabled;
+}
+
+bool IsSoundEnabled() {
+  return soundEnabled;
+}

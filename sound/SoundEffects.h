@@ -1,0 +1,25 @@
+// The toy's sound effects: wave resources of the program's own module, started asynchronously
+// and never waited for, behind an on/off switch and a guard that lets a long basket sound finish.
+#pragma once
+
+#include <windows.h>
+
+#include "app/Stopwatch.h"
+
+// Starts the wave resource id unless sound is off or the guard is closed; a basket sound closes
+// the guard for a while. Callers never learn whether anything played.
+void PlayEffect(int id, HINSTANCE instance);
+
+// True when effects may play; reopens the guard once its time is up.
+bool SoundGuardOpen();
+
+// Flips the sound switch and returns its new state.
+bool ToggleSound();
+bool IsSoundEnabled();
+
+extern bool soundEnabled;         // the switch behind the menu's "Sound" item
+extern bool soundGuardOpen;       // false while a basket sound may still be playing
+extern Stopwatch soundGuardClock; // restarted whenever a basket sound starts
+
+// The player. Tests replace it to hear what the program plays; it defaults to PlaySoundA.
+extern BOOL(WINAPI* playSoundCall)(LPCSTR sound, HMODULE module, DWORD flags);

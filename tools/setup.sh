@@ -1,0 +1,60 @@
+# Sourced by tools/play and tools/test: installs on Debian whatever the build and the tests need,
+# and provides kestrow_prepare_prefix. Idempotent; takes a moment when everything is there.
+
+KESTROW_PACKAGES=(
+  cmake make
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
+  binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64
+  xvfb xauth xdotool x11-utils imagemagick
+  googletest
+  sox python3 python3-pil python3-numpy fonts-dejavu-core
+)
+
+kestrow_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+kestrow_missing_packages() {
+  local package
+  for package in "${KESTROW_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+      echo "$package"
+  done
+}
+
+kestrow_install_packages() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    kestrow_as_root dpkg --add-architecture i386
+    kestrow_as_root apt-get update -qq
+  fi
+  local missing
+  missing=$(kestrow_missing_packages)
+  [ -z "$missing" ] && return 0
+  echo "Installing: $(echo $missing)"
+  kestrow_as_root apt-get update -qq
+  # shellcheck disable=SC2086
+  kestrow_as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# kestrow_prepare_prefix DIR [WIDTHxHEIGHT]: a Wine prefix of the project's own, made without
+# questions; with a size, it gets Wine's virtual desktop of that size.
+kestrow_prepare_prefix() {
+  local prefix=$1 desktop=${2:-}
+  export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$prefix/system.reg" ]; then
+    mkdir -p "$prefix"
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+  fi
+  if [ -n "$desktop" ]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1
+  fi
+  # The desktop process started so far has not seen the settings; the next program starts anew.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+}
+
+kestrow_install_packages

@@ -1,0 +1,75 @@
+#include "window/SpriteWindow.h"
+
+SpriteWindow::SpriteWindow(const char* className,
+                           int width,
+                           int height,
+                           int cursorId,
+                           int bitmapId,
+                           int frameCount,
+                           Window* owner,
+                           bool transparent)
+    : Window(className, width, height, cursorId, owner, transparent, false),
+      bitmapId(bitmapId),
+      frameCount(frameCount > 0 ? frameCount : 1),
+      frame(0),
+      oldBitmap(nullptr),
+      bitmap(nullptr),
+      memoryDC(nullptr) {}
+
+SpriteWindow::~SpriteWindow() = default;
+
+bool SpriteWindow::OnCreate() {
+  // The class's own device context (CS_OWNDC): never released, it lives as long as the window.
+  const HDC windowDC = GetDC(hwnd);
+  if (windowDC == nullptr)
+    return false;
+
+  bitmap = static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0,
+                                           0, LR_DEFAULTCOLOR));
+  if (bitmap == nullptr)
+    return false;
+
+  memoryDC = CreateCompatibleDC(windowDC);
+  if (memoryDC == nullptr) {
+    DeleteObject(bitmap);
+    bitmap = nullptr;
+    return false;
+  }
+  oldBitmap = SelectObject(memoryDC, bitmap);
+  return true;
+}
+
+void SpriteWindow::OnPaint() {
+  if (memoryDC == nullptr)
+    return;
+  PAINTSTRUCT paint;
+  const HDC hdc = BeginPaint(hwnd, &paint);
+  // The whole frame is copied whatever the update region is.
+  if (hdc != nullptr)
+    BitBlt(hdc, 0, 0, width, height, memoryDC, 0, frame * height, SRCCOPY);
+  EndPaint(hwnd, &paint);
+}
+
+void SpriteWindow::MoveTo(int x, int y, int frameIndex) {
+  frame = frameIndex % frameCount;
+  // Move only; the old contents are not copied because the new frame replaces them.
+  SetWindowPos(hwnd, nullptr, x, y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void SpriteWindow::OnDestroy() {
+  ReleaseBitmap();
+  Window::OnDestroy();
+}
+
+void SpriteWindow::ReleaseBitmap() {
+  if (memoryDC == nullptr)
+    return;
+  SelectObject(memoryDC, oldBitmap);
+  DeleteObject(bitmap);
+  oldBitmap = nullptr;
+  bitmap = nullptr;
+  DeleteDC(memoryDC);
+  memoryDC = nullptr;
+}

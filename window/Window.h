@@ -1,0 +1,57 @@
+// The base of every window object of the toy. An object registers a class under its own name,
+// creates its top-level window, attaches itself to the window's extra slot and from then on
+// receives the window's messages through the shared WindowProc as calls to its virtual handlers.
+// Objects never destroy their windows: windows are closed only through the application window and
+// the owner chain, and an object outlives its window.
+#pragma once
+
+#include <windows.h>
+
+class Window {
+ public:
+  Window(const char* className,
+         int width,
+         int height,
+         int cursorId,
+         Window* owner,
+         bool transparent,
+         bool hidden);
+  virtual ~Window();
+
+  // Handlers, in a fixed order; the base versions do nothing unless noted.
+  virtual void OnPaint();
+  virtual void OnTimer(WPARAM timerId);
+  virtual void OnKeyDown(WPARAM key, unsigned repeatCount, unsigned keyFlags);
+  virtual void OnLButtonDown(WPARAM keyState, int x, int y);
+  virtual void OnLButtonUp(WPARAM keyState, int x, int y);
+  virtual void OnRButtonDown(WPARAM keyState, int x, int y);
+  virtual void OnRButtonUp(WPARAM keyState, int x, int y);
+  virtual void OnMouseMove(WPARAM keyState, int x, int y);
+  virtual void OnInitMenu(HMENU menu);
+  virtual void OnInitMenuPopup(HMENU menu);
+  virtual void OnActivateApp(bool active, LPARAM otherThreadId);
+  virtual void OnDestroy();  // posts the quit message with exitCode
+  virtual LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam);  // default processing
+  virtual bool OnCommand(WPARAM wParam, LPARAM lParam);  // default processing; true if non-zero
+  virtual bool OnCreate();  // false aborts creation
+
+  // Registers the class, creates, attaches and shows the window. Called once, after the owner's
+  // Create has succeeded.
+  bool Create(HINSTANCE instance);
+
+  // Registers through RegisterClassExA where the system offers it, else RegisterClassA.
+  static ATOM RegisterWindowClass(const WNDCLASSA& wc);
+
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  const char* className;  // also the window title; a string constant, not owned
+  int width;              // pixels
+  int height;             // pixels
+  int cursorId;           // class cursor in the program's module; 0 for the system arrow
+  Window* owner;          // owner window object, or null; not owned
+  bool transparent;       // created with WS_EX_TRANSPARENT
+  bool hidden;            // left hidden after creation
+  HINSTANCE instance;
+  HWND hwnd;
+  int exitCode;  // posted with the quit message when the window is destroyed
+};
