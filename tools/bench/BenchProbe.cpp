@@ -1,0 +1,449 @@
+// The benchmark probe: starts a benchmark build of the toy (one that keeps a step log), takes it
+// through three states, ball in flight, ball at rest and ball dragged by the mouse, and prints
+// what each costs the machine; given two builds, side by side with their ratio.
+//
+//   kestrow_bench_probe <rest seconds> <drag seconds> <label>=<exe> [<label>=<exe>]
+//
+// Processor time is user plus system time of the program's Linux process; step intervals come
+// from the step log; the ball's moves are watched from outside with GetWindowRect.
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/bench/BallWatcher.h"
+#include "tools/bench/BenchClock.h"
+#include "tools/bench/ProbedProgram.h"
+#include "tools/bench/ScriptedMouse.h"
+#include "tools/bench/StepLog.h"
+
+namespace {
+
+constexpr double kStartTimeoutSeconds = 30;
+constexpr double kStillSeconds = 0.3;  // no move for this long: the ball lies still
+constexpr double kFlightTimeoutSeconds = 30;
+constexpr int kThrows = 2;
+constexpr int kThrowMoves = 5;
+constexpr POINT kThrowMove = {8, -12};  // pixels per move: a throw up and to the side
+constexpr DWORD kThrowMoveEveryMs = 10;
+constexpr DWORD kSettleMs = 20;        // lets a press or a move land before the next input
+constexpr DWORD kDragMoveEveryMs = 8;  // a mouse reporting at 125 Hz
+constexpr double kDragLapSeconds = 2;
+constexpr int kDragRadius = 150;            // pixels, around the middle of the screen
+constexpr int kBallHalfSize = 25;           // the ball is centred under the cursor while held
+constexpr double kFollowWithinSeconds = 1;  // a move the ball has not shown by then was lost
+constexpr DWORD kAfterDragMs = 200;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMsPerSecond = 1000;
+constexpr double kPercent = 100;
+constexpr double kBytesPerKb = 1024;
+
+// ---- Figures of one run ------------------------------------------------------------------
+
+struct StateFigures {
+  double seconds = 0;
+  double processorSeconds = -1;
+  double wineServerSeconds = -1;  // the wineserver's work for the toy and for the probe's looks
+  int steps = 0;
+  std::vector<double> stepIntervalsMs;
+
+  double ProcessorPercent() const { return PercentOfOneCore(processorSeconds); }
+  double WineServerPercent() const { return PercentOfOneCore(wineServerSeconds); }
+  double PercentOfOneCore(double busySeconds) const {
+    return busySeconds < 0 || seconds <= 0 ? -1 : busySeconds / seconds * kPercent;
+  }
+};
+
+struct DragFigures {
+  StateFigures state;
+  int movesSent = 0;
+  std::vector<double> followMs;  // from sending a move to seeing the ball there
+  int movesThatWaitedForAStep = 0;
+};
+
+struct RunFigures {
+  std::string label;
+  std::string failure;  // empty when the run went through
+  double exeKb = -1;
+  double startToWindowsMs = -1;
+  double dismissToWindowsMs = -1;
+  double peakWorkingSetKb = -1;
+  StateFigures flight;
+  StateFigures rest;
+  DragFigures drag;
+  int restMoves = 0;
+  DWORD exitCode = 0;
+};
+
+// The value at the given fraction of the sorted values (nearest rank); -1 when there are none.
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty())
+    return -1;
+  std::sort(values.begin(), values.end());
+  const size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+  return values[std::max<size_t>(rank, 1) - 1];
+}
+
+// ---- What the step log says ----------------------------------------------------------------
+
+class SharedStepLog {
+ public:
+  SharedStepLog()
+      : mapping(CreateFileMappingA(INVALID_HANDLE_VALUE,
+                                   nullptr,
+                                   PAGE_READWRITE,
+                                   0,
+                                   sizeof(StepLog),
+                                   kStepLogName)),
+        log(mapping == nullptr
+                ? nullptr
+                : static_cast<StepLog*>(
+                      MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(StepLog)))) {}
+  ~SharedStepLog() {
+    if (log != nullptr)
+      UnmapViewOfFile(log);
+    if (mapping != nullptr)
+      CloseHandle(mapping);
+  }
+  SharedStepLog(const SharedStepLog&) = delete;
+  SharedStepLog& operator=(const SharedStepLog&) = delete;
+
+  bool Ready() const { return log != nullptr && GetLastError() != ERROR_ALREADY_EXISTS; }
+
+  // Probe seconds at which the steps began, for the steps that began between from and to.
+  std::vector<double> StepsBetween(double from, double to) const {
+    std::vector<double> begins;
+    const LONG count = log->count;
+    MemoryBarrier();  // the entries below count were written before it
+    for (LONG i = 0; i < count; ++i) {
+      const double begin = CounterToSeconds(log->begins[i]);
+      if (begin >= from && begin <= to)
+        begins.push_back(begin);
+    }
+    return begins;
+  }
+
+ private:
+  HANDLE mapping;
+  StepLog* log;
+};
+
+std::vector<double> IntervalsMs(const std::vector<double>& moments) {
+  std::vector<double> intervals;
+  for (size_t i = 1; i < moments.size(); ++i)
+    intervals.push_back((moments[i] - moments[i - 1]) * kMsPerSecond);
+  return intervals;
+}
+
+// ---- The scripted user ---------------------------------------------------------------------
+
+// Waits until the ball has not moved for a while; false if it keeps moving past the timeout.
+bool WaitUntilStill(const BallWatcher& watcher) {
+  const double start = Now();
+  while (Now() - start < kFlightTimeoutSeconds) {
+    const double lastMove = std::max(watcher.LastMoveSeenAt(), start);
+    if (Now() - lastMove >= kStillSeconds)
+      return true;
+    Sleep(static_cast<DWORD>(kStillSeconds * kMsPerSecond / 10));
+  }
+  return false;
+}
+
+bool Grab(ScriptedMouse& mouse, const BallWatcher& watcher) {
+  if (!mouse.MoveTo(watcher.Centre()))
+    return false;
+  Sleep(kSettleMs);
+  const bool pressed = mouse.PressLeft();
+  Sleep(kSettleMs);
+  return pressed;
+}
+
+// Picks the ball up where it lies and throws it upwards, towards the wider side of the screen.
+bool Throw(ScriptedMouse& mouse, const BallWatcher& watcher) {
+  if (!Grab(mouse, watcher))
+    return false;
+  POINT cursor = watcher.Centre();
+  const bool towardsRight = cursor.x < GetSystemMetrics(SM_CXSCREEN) / 2;
+  for (int i = 0; i < kThrowMoves; ++i) {
+    cursor.x += towardsRight ? kThrowMove.x : -kThrowMove.x;
+    cursor.y += kThrowMove.y;
+    if (!mouse.MoveTo(cursor))
+      return false;
+    Sleep(kThrowMoveEveryMs);
+  }
+  return mouse.ReleaseLeft();
+}
+
+struct SentMove {
+  double sentAt;
+  POINT ballTopLeft;  // where the held ball belongs after this move
+};
+
+std::vector<SentMove> DragInCircles(ScriptedMouse& mouse, double seconds) {
+  const POINT middle = {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+  std::vector<SentMove> sent;
+  const double start = Now();
+  for (double now = start; now - start < seconds; now = Now()) {
+    const double angle = 2 * kPi * (now - start) / kDragLapSeconds;
+    const POINT cursor = {middle.x + static_cast<LONG>(std::lround(kDragRadius * std::cos(angle))),
+                          middle.y + static_cast<LONG>(std::lround(kDragRadius * std::sin(angle)))};
+    const double sentAt = Now();
+    if (!mouse.MoveTo(cursor))
+      break;
+    sent.push_back({sentAt, {cursor.x - kBallHalfSize, cursor.y - kBallHalfSize}});
+    Sleep(kDragMoveEveryMs);
+  }
+  return sent;
+}
+
+// How fast the held ball followed each move, and whether a step ran while a move was waiting.
+void JudgeDrag(const std::vector<SentMove>& sent,
+               const std::vector<BallMove>& moves,
+               const std::vector<double>& stepBegins,
+               DragFigures* drag) {
+  drag->movesSent = static_cast<int>(sent.size());
+  for (const SentMove& move : sent) {
+    const auto shown = std::find_if(moves.begin(), moves.end(), [&](const BallMove& seen) {
+      return seen.seenAt >= move.sentAt && seen.seenAt < move.sentAt + kFollowWithinSeconds &&
+             seen.topLeft.x == move.ballTopLeft.x && seen.topLeft.y == move.ballTopLeft.y;
+    });
+    if (shown == moves.end())
+      continue;
+    drag->followMs.push_back((shown->seenAt - move.sentAt) * kMsPerSecond);
+    // A step that began after the move was sent, while the ball still showed the old place.
+    const bool stepped = std::any_of(stepBegins.begin(), stepBegins.end(), [&](double begin) {
+      return begin > move.sentAt && begin < shown->notYetAt;
+    });
+    drag->movesThatWaitedForAStep += stepped ? 1 : 0;
+  }
+}
+
+// ---- One run -------------------------------------------------------------------------------
+
+// Difference of two readings that may have failed (negative).
+double Spent(double before, double after) {
+  return before >= 0 && after >= 0 ? after - before : -1;
+}
+
+class StateClock {
+ public:
+  explicit StateClock(const ProbedProgram& program)
+      : startedAt(Now()),
+        program(program),
+        wineServer(LinuxProcess::FindWineServer()),
+        processorAtStart(program.ProcessorSeconds()),
+        wineServerAtStart(wineServer.ProcessorSeconds()) {}
+  StateFigures Stop(const SharedStepLog& log) const {
+    StateFigures figures;
+    const double stoppedAt = Now();
+    figures.processorSeconds = Spent(processorAtStart, program.ProcessorSeconds());
+    figures.wineServerSeconds = Spent(wineServerAtStart, wineServer.ProcessorSeconds());
+    figures.seconds = stoppedAt - startedAt;
+    const std::vector<double> steps = log.StepsBetween(startedAt, stoppedAt);
+    figures.steps = static_cast<int>(steps.size());
+    figures.stepIntervalsMs = IntervalsMs(steps);
+    return figures;
+  }
+  double startedAt;
+
+ private:
+  const ProbedProgram& program;
+  LinuxProcess wineServer;
+  double processorAtStart;
+  double wineServerAtStart;
+};
+
+double FileKb(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    return -1;
+  return static_cast<double>(data.nFileSizeLow) / kBytesPerKb;
+}
+
+RunFigures Measure(const std::string& label,
+                   const std::string& exe,
+                   double restSeconds,
+                   double dragSeconds) {
+  RunFigures run;
+  run.label = label;
+  run.exeKb = FileKb(exe);
+  const SharedStepLog log;
+  if (!log.Ready()) {
+    run.failure = "cannot create the step log";
+    return run;
+  }
+  ProbedProgram program(exe);
+  if (!program.Start() || !program.WaitForFiveWindows(kStartTimeoutSeconds)) {
+    run.failure = "the toy did not come up";
+    return run;
+  }
+  run.startToWindowsMs = (program.windowsShownAt - program.startedAt) * kMsPerSecond;
+  if (program.splashDismissedAt > 0)
+    run.dismissToWindowsMs = (program.windowsShownAt - program.splashDismissedAt) * kMsPerSecond;
+
+  const BallWatcher watcher(program.Window("basketball"));
+  ScriptedMouse mouse;
+
+  // In flight: the start-up flight, then throws, each until the ball lies still again.
+  StateClock flight(program);
+  bool still = WaitUntilStill(watcher);
+  for (int i = 0; still && i < kThrows; ++i)
+    still = Throw(mouse, watcher) && WaitUntilStill(watcher);
+  run.flight = flight.Stop(log);
+  if (!still) {
+    run.failure = "the ball did not come to rest";
+    return run;
+  }
+
+  const size_t movesBeforeRest = watcher.Moves().size();
+  StateClock rest(program);
+  Sleep(static_cast<DWORD>(restSeconds * kMsPerSecond));
+  run.rest = rest.Stop(log);
+  run.restMoves = static_cast<int>(watcher.Moves().size() - movesBeforeRest);
+
+  if (!Grab(mouse, watcher)) {
+    run.failure = "cannot send mouse input";
+    return run;
+  }
+  StateClock drag(program);
+  const std::vector<SentMove> sent = DragInCircles(mouse, dragSeconds);
+  run.drag.state = drag.Stop(log);
+  mouse.ReleaseLeft();
+  Sleep(kAfterDragMs);
+  JudgeDrag(sent, watcher.Moves(), log.StepsBetween(drag.startedAt, Now()), &run.drag);
+
+  run.peakWorkingSetKb = program.PeakWorkingSetKb();
+  if (!program.Quit(&run.exitCode))
+    run.failure = "the toy did not end on Esc";
+  return run;
+}
+
+// ---- The table -----------------------------------------------------------------------------
+
+std::string Figure(double value, int decimals) {
+  if (value < 0)
+    return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+using Reading = double (*)(const RunFigures&);
+struct Row {
+  const char* what;
+  Reading value;
+  int decimals;
+};
+
+double StepMin(const StateFigures& state) {
+  return Percentile(state.stepIntervalsMs, 0);
+}
+double StepMedian(const StateFigures& state) {
+  return Percentile(state.stepIntervalsMs, 0.5);
+}
+double StepP99(const StateFigures& state) {
+  return Percentile(state.stepIntervalsMs, 0.99);
+}
+
+using R = const RunFigures&;
+const Row kRows[] = {
+    {"exe size (KB)", [](R r) { return r.exeKb; }, 1},
+    {"start to five windows shown (ms)", [](R r) { return r.startToWindowsMs; }, 1},
+    {"splash dismissed to five windows shown (ms)", [](R r) { return r.dismissToWindowsMs; }, 1},
+    {"peak working set (KB)", [](R r) { return r.peakWorkingSetKb; }, 0},
+    {"at rest: processor (% of one core)", [](R r) { return r.rest.ProcessorPercent(); }, 2},
+    {"at rest: wineserver (% of one core)", [](R r) { return r.rest.WineServerPercent(); }, 2},
+    {"at rest: step interval min (ms)", [](R r) { return StepMin(r.rest); }, 2},
+    {"at rest: step interval median (ms)", [](R r) { return StepMedian(r.rest); }, 2},
+    {"at rest: step interval p99 (ms)", [](R r) { return StepP99(r.rest); }, 2},
+    {"at rest: ball moves seen", [](R r) { return double(r.restMoves); }, 0},
+    {"in flight: seconds", [](R r) { return r.flight.seconds; }, 2},
+    {"in flight: processor (% of one core)", [](R r) { return r.flight.ProcessorPercent(); }, 2},
+    {"in flight: wineserver (% of one core)", [](R r) { return r.flight.WineServerPercent(); }, 2},
+    {"in flight: steps", [](R r) { return double(r.flight.steps); }, 0},
+    {"in flight: step interval min (ms)", [](R r) { return StepMin(r.flight); }, 2},
+    {"in flight: step interval median (ms)", [](R r) { return StepMedian(r.flight); }, 2},
+    {"in flight: step interval p99 (ms)", [](R r) { return StepP99(r.flight); }, 2},
+    {"drag: processor (% of one core)", [](R r) { return r.drag.state.ProcessorPercent(); }, 2},
+    {"drag: wineserver (% of one core)", [](R r) { return r.drag.state.WineServerPercent(); }, 2},
+    {"drag: step interval median (ms)", [](R r) { return StepMedian(r.drag.state); }, 2},
+    {"drag: mouse moves sent", [](R r) { return double(r.drag.movesSent); }, 0},
+    {"drag: moves the ball followed", [](R r) { return double(r.drag.followMs.size()); }, 0},
+    {"drag: move to ball moved, median (ms)", [](R r) { return Percentile(r.drag.followMs, 0.5); },
+     2},
+    {"drag: move to ball moved, p99 (ms)", [](R r) { return Percentile(r.drag.followMs, 0.99); },
+     2},
+    {"drag: move to ball moved, max (ms)", [](R r) { return Percentile(r.drag.followMs, 1); }, 2},
+    {"drag: moves that waited for a step",
+     [](R r) { return double(r.drag.movesThatWaitedForAStep); }, 0},
+    {"exit code", [](R r) { return double(r.exitCode); }, 0},
+};
+
+void PrintRow(const Row& row, const std::vector<RunFigures>& runs) {
+  std::printf("%-46s", row.what);
+  for (const RunFigures& run : runs)
+    std::printf(" %12s", Figure(row.value(run), row.decimals).c_str());
+  if (runs.size() == 2) {
+    const double first = row.value(runs[0]);
+    const double second = row.value(runs[1]);
+    std::printf(" %12s", first >= 0 && second > 0 ? Figure(first / second, 3).c_str() : "-");
+  }
+  std::printf("\n");
+}
+
+void PrintTable(const std::vector<RunFigures>& runs, double restSeconds, double dragSeconds) {
+  std::printf(
+      "Kestrow Basketball under Wine: start-up flight and %d throws, %.0f s at rest, "
+      "%.0f s of drag\n\n",
+      kThrows, restSeconds, dragSeconds);
+  std::printf("%-46s", "");
+  for (const RunFigures& run : runs)
+    std::printf(" %12s", run.label.c_str());
+  if (runs.size() == 2)
+    std::printf(" %12s", "ratio");
+  std::printf("\n");
+  for (const Row& row : kRows)
+    PrintRow(row, runs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr,
+                 "usage: kestrow_bench_probe <rest seconds> <drag seconds> <label>=<exe> "
+                 "[<label>=<exe>]\n");
+    return 2;
+  }
+  const double restSeconds = std::atof(argv[1]);
+  const double dragSeconds = std::atof(argv[2]);
+  // The probe's own looks and moves keep to the millisecond.
+  if (timeBeginPeriod(1) != TIMERR_NOERROR)
+    std::fprintf(stderr, "the system timer stays coarse: looks and moves may be late\n");
+
+  std::vector<RunFigures> runs;
+  bool allWent = true;
+  for (int i = 3; i < argc; ++i) {
+    const std::string column = argv[i];
+    const size_t equals = column.find('=');
+    if (equals == std::string::npos) {
+      std::fprintf(stderr, "not <label>=<exe>: %s\n", column.c_str());
+      return 2;
+    }
+    runs.push_back(
+        Measure(column.substr(0, equals), column.substr(equals + 1), restSeconds, dragSeconds));
+    if (!runs.back().failure.empty()) {
+      std::fprintf(stderr, "%s: %s\n", runs.back().label.c_str(), runs.back().failure.c_str());
+      allWent = false;
+    }
+  }
+  PrintTable(runs, restSeconds, dragSeconds);
+  timeEndPeriod(1);
+  return allWent ? 0 : 1;
+}
