@@ -30,6 +30,9 @@ constexpr UINT kMenuFlags = TPM_LEFTALIGN | TPM_VCENTERALIGN | TPM_RIGHTBUTTON;
 
 constexpr int kPopupIndex = 0;
 
+// The backboard's owner is the application window.
+constexpr int kOwnersToApplication = 1;
+
 HWND FindCourtWindow(const char* name) {
   return FindWindowA(name, name);
 }
@@ -71,7 +74,7 @@ bool Backboard::OnCreate() {
 
 void Backboard::OnKeyDown(WPARAM key, unsigned, unsigned) {
   if (key == VK_ESCAPE)
-    DestroyOwnerAbove(hwnd, 1);
+    DestroyOwnerAbove(hwnd, kOwnersToApplication);
 }
 
 void Backboard::OnLButtonDown(WPARAM, int x, int y) {
@@ -120,7 +123,7 @@ void Backboard::OnRButtonDown(WPARAM, int x, int y) {
 bool Backboard::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (wParam) {
     case ID_EXIT:
-      DestroyOwnerAbove(hwnd, 1);
+      DestroyOwnerAbove(hwnd, kOwnersToApplication);
       return true;
     case ID_RESET_SCORE:
       ResetScore();
