@@ -278,30 +278,38 @@ TEST_F(BallFlightTest, RollingBallSlowsAndStopsBelowTenPixelsPerSecond) {
 
 struct SettleCase {
   const char* name;
-  double rise;  // pixels per second, upwards, from the floor
-  bool settles;
+  Vector2 start;
+  Vector2 velocity;
+  double elapsedMs;
+  bool settlesOnTheFloor;  // vertical speed 0, on the floor
+  bool stops;              // horizontal speed 0
 };
 
 class BallSettleTest : public BallFixture, public ::testing::WithParamInterface<SettleCase> {};
 
-// On the floor there is no gravity; the drag alone decides whether a small rebound counts.
-TEST_P(BallSettleTest, SlowRiseFromTheFloorIsSetBackOnIt) {
+// Within 5 pixels above the floor (683 to 688) slow motion ends. On the floor there is no
+// gravity, so the drag alone decides whether a small rebound counts; above it, a 1 ms sub-step
+// adds only 1.2 pixels per second.
+TEST_P(BallSettleTest, SlowMotionJustAboveTheFloorEnds) {
   const SettleCase& c = GetParam();
   SetWorkArea(0, 0, 1024, 738);
-  Place(300, 688, 0, -c.rise);
-  AdvanceClock(20);
+  Place(c.start.x, c.start.y, c.velocity.x, c.velocity.y);
+  AdvanceClock(c.elapsedMs);
   ball->Step();
-  EXPECT_EQ(ball->position.y == 688.0, c.settles) << ball->position.y;
-  EXPECT_EQ(ball->velocity.y == 0.0, c.settles) << ball->velocity.y;
+  EXPECT_EQ(ball->position.y == 688.0 && ball->velocity.y == 0.0, c.settlesOnTheFloor)
+      << ball->position.y << " at " << ball->velocity.y;
+  EXPECT_EQ(ball->velocity.x == 0.0, c.stops) << ball->velocity.x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rebounds,
-                         BallSettleTest,
-                         ::testing::Values(SettleCase{"JustBelowTenAfterDrag", 10.1, true},
-                                           SettleCase{"JustAboveTenAfterDrag", 10.2, false}),
-                         [](const ::testing::TestParamInfo<SettleCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rebounds,
+    BallSettleTest,
+    ::testing::Values(
+        SettleCase{"ReboundJustBelowTenAfterDrag", {300, 688}, {20, -10.1}, 20, true, false},
+        SettleCase{"ReboundJustAboveTenAfterDrag", {300, 688}, {20, -10.2}, 20, false, false},
+        SettleCase{"InsideTheBandAboveTheFloor", {300, 683.5}, {5, 0}, 1, true, true},
+        SettleCase{"JustAboveTheBand", {300, 682.9}, {5, 0}, 1, false, false}),
+    [](const ::testing::TestParamInfo<SettleCase>& info) { return info.param.name; });
 
 TEST_F(BallFlightTest, SlowHorizontalSpeedIsKeptInTheAir) {
   Place(300, 300, 5, 0);

@@ -197,6 +197,19 @@ TEST_F(BallHoopTest, FlightStepLeavesTheHoopAloneWithoutAShot) {
   EXPECT_TRUE(Sounds().empty());
 }
 
+// With the backboard low enough for the basket band (687 to 793) to reach the floor (718), a ball
+// settling just above the floor has lost its fall before the hoop could see it.
+TEST_F(BallHoopTest, RestRuleRunsBeforeTheHoopCheck) {
+  PlaceBackboard(500, 600);
+  shotInFlight = true;
+  Place(560, 716, 0, 5);
+  AdvanceClock(1);
+  ball->Step();
+  EXPECT_EQ(ball->position.y, 718.0);
+  EXPECT_EQ(score, 0);
+  EXPECT_TRUE(shotInFlight);
+}
+
 // Released at (400, -1000) from (300, 600) towards the net, bent by the assist to about
 // (377.55, -1245.68): it rises over the net, falls into it, drops through and rests below it.
 TEST_F(BallHoopTest, ThrowAtTheHoopIsPulledIntoTheNetAndScoresTwo) {
