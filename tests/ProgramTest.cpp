@@ -67,6 +67,10 @@ TEST(ProgramTest, SecondCopyExitsWithZeroAndBringsTheFirstForward) {
   EXPECT_EQ(exitCode, 0u);
   EXPECT_TRUE(second.TopLevelWindows().empty());
   EXPECT_TRUE(first.Running());
+  // The switch of the foreground window may land a moment after the second copy has ended.
+  for (DWORD waited = 0; GetForegroundWindow() != backboard && waited < kExitTimeoutMs;
+       waited += 50)
+    Sleep(50);
   EXPECT_EQ(GetForegroundWindow(), backboard);
   DestroyWindow(other);
 }
