@@ -1,15 +1,22 @@
 // The sound effects: what reaches the player, the sound switch, and the guard that keeps every
-// effect silent for 3.3 s after a basket sound starts. The player and the clock are scripted.
+// effect silent for 3.3 s after a basket sound starts, with the player and the clock scripted;
+// and, through the real player, the start-up sound of the real program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <mmsystem.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
+#include "tests/ProgramProcess.h"
 
 namespace {
 
@@ -187,6 +194,95 @@ TEST_F(SoundEffectsTest, SwitchingOffAndOnWhileTheGuardIsClosedLeavesItClosed) {
   EXPECT_FALSE(Plays(IDW_WALL));
   Advance(kGuardTicks - kTicksPerSecond);
   EXPECT_TRUE(Plays(IDW_WALL));
+}
+
+// The real program, heard through the test run's recording of everything played (16-bit mono
+// samples at 22050 Hz, appended to the file that KESTROW_SOUND_RECORDING names; see
+// tools/alsa-record.conf).
+
+constexpr double kRecordingRate = 22050;  // samples per second
+constexpr double kStartUpSoundSeconds = 72064 / 22050.0;
+constexpr double kLengthTolerance = 0.05;  // seconds; the device works in periods
+constexpr int kLoudEnough = 1000;          // of 32767: far above any rounding noise
+constexpr DWORD kSoundTimeoutMs = 15000;
+constexpr DWORD kQuietMs = 1000;  // no growth for this long: the sound has ended
+constexpr DWORD kPollMs = 50;
+
+// The recording as a Windows path (the Unix root is drive Z:); empty when the run records nothing.
+std::string RecordingPath() {
+  char unixPath[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA("KESTROW_SOUND_RECORDING", unixPath, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH)
+    return "";
+  std::string path = std::string("Z:") + unixPath;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+std::vector<int16_t> SamplesFrom(const std::string& path, std::streamoff offset) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= offset)
+    return {};
+  std::vector<int16_t> samples(static_cast<size_t>((size - offset) / 2));
+  in.seekg(offset);
+  in.read(reinterpret_cast<char*>(samples.data()),
+          static_cast<std::streamsize>(samples.size() * 2));
+  return samples;
+}
+
+std::streamoff RecordedBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  return in ? static_cast<std::streamoff>(in.tellg()) : 0;
+}
+
+// Waits until something has been recorded after offset and nothing more came for a while.
+void WaitForSoundToEnd(const std::string& path, std::streamoff offset) {
+  const DWORD start = GetTickCount();
+  std::streamoff last = offset;
+  DWORD lastGrowth = start;
+  while (GetTickCount() - start < kSoundTimeoutMs) {
+    Sleep(kPollMs);
+    const std::streamoff now = RecordedBytes(path);
+    if (now != last) {
+      last = now;
+      lastGrowth = GetTickCount();
+    } else if (last > offset && GetTickCount() - lastGrowth >= kQuietMs) {
+      return;
+    }
+  }
+}
+
+TEST(StartUpSoundTest, PlaysInFullWhileTheSplashIsUp) {
+  const std::string recording = RecordingPath();
+  ASSERT_FALSE(recording.empty())
+      << "KESTROW_SOUND_RECORDING names no recording; run the tests through tools/run-tests";
+  const std::streamoff before = RecordedBytes(recording);
+
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_NE(program.WaitForWindowOfClass("#32770", kSoundTimeoutMs), nullptr);
+  WaitForSoundToEnd(recording, before);
+  // Heard in full while the picture was up: nothing else of the toy exists yet.
+  EXPECT_NE(program.Splash(), nullptr);
+  EXPECT_EQ(program.FindWindowOfClass("backboard"), nullptr);
+
+  const std::vector<int16_t> samples = SamplesFrom(recording, before);
+  const double seconds = static_cast<double>(samples.size()) / kRecordingRate;
+  EXPECT_NEAR(seconds, kStartUpSoundSeconds, kLengthTolerance);
+  const int loudest =
+      samples.empty()
+          ? 0
+          : std::abs(*std::max_element(samples.begin(), samples.end(),
+                                       [](int a, int b) { return std::abs(a) < std::abs(b); }));
+  EXPECT_GT(loudest, kLoudEnough);
+
+  ASSERT_TRUE(program.WaitForToy(kSoundTimeoutMs));
+  PostMessageA(program.FindWindowOfClass("Kestrow Basketball"), WM_KEYDOWN, VK_ESCAPE, 1);
+  DWORD exitCode = 1;
+  ASSERT_TRUE(program.WaitForExit(kSoundTimeoutMs, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
 }
 
 }  // namespace
