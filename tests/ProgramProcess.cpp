@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -55,6 +56,18 @@ IMAGE_RESOURCE_DIRECTORY_ENTRY* FindEntry(BYTE* section, DWORD directoryOffset, 
   return nullptr;
 }
 
+// The loader finds integer identifiers by binary search, so a directory's identifier entries
+// (after its named ones) must stay in ascending order.
+void SortIdEntries(BYTE* section, DWORD directoryOffset) {
+  auto* directory = reinterpret_cast<IMAGE_RESOURCE_DIRECTORY*>(section + directoryOffset);
+  auto* named = reinterpret_cast<IMAGE_RESOURCE_DIRECTORY_ENTRY*>(directory + 1);
+  auto* first = named + directory->NumberOfNamedEntries;
+  std::sort(first, first + directory->NumberOfIdEntries,
+            [](const IMAGE_RESOURCE_DIRECTORY_ENTRY& a, const IMAGE_RESOURCE_DIRECTORY_ENTRY& b) {
+              return a.Id < b.Id;
+            });
+}
+
 // Renumbers the resource in the image's resource directory, so that the program no longer finds
 // it by its identifier. (UpdateResourceA cannot be used: Wine does not delete resources.)
 bool RenumberResource(std::string& image, WORD type, WORD id) {
@@ -71,11 +84,11 @@ bool RenumberResource(std::string& image, WORD type, WORD id) {
     const IMAGE_RESOURCE_DIRECTORY_ENTRY* typeEntry = FindEntry(resources, 0, type);
     if (typeEntry == nullptr || !typeEntry->DataIsDirectory)
       return false;
-    IMAGE_RESOURCE_DIRECTORY_ENTRY* entry =
-        FindEntry(resources, typeEntry->OffsetToDirectory, id);
+    IMAGE_RESOURCE_DIRECTORY_ENTRY* entry = FindEntry(resources, typeEntry->OffsetToDirectory, id);
     if (entry == nullptr)
       return false;
     entry->Id = static_cast<WORD>(id + kRenumberOffset);
+    SortIdEntries(resources, typeEntry->OffsetToDirectory);
     return true;
   }
   return false;
@@ -87,8 +100,8 @@ std::string KestrowCopyWithout(LPCSTR type, int id) {
   char folder[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, folder);
   const WORD typeId = LOWORD(reinterpret_cast<UINT_PTR>(type));
-  const std::string copy = std::string(folder) + "kestrow-without-" + std::to_string(typeId) +
-                           "-" + std::to_string(id) + ".exe";
+  const std::string copy = std::string(folder) + "kestrow-without-" + std::to_string(typeId) + "-" +
+                           std::to_string(id) + ".exe";
 
   std::ifstream in(KestrowExePath(), std::ios::binary);
   std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
