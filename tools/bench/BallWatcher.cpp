@@ -16,7 +16,6 @@ BallWatcher::~BallWatcher() {
 void BallWatcher::Watch() {
   RECT last = {};
   GetWindowRect(ball, &last);
-  double lastLook = Now();
   while (watching) {
     Sleep(kLookEveryMs);
     RECT rect;
@@ -25,10 +24,9 @@ void BallWatcher::Watch() {
     const double look = Now();
     if (rect.left != last.left || rect.top != last.top) {
       const std::lock_guard<std::mutex> guard(movesLock);
-      moves.push_back({lastLook, look, {rect.left, rect.top}});
+      moves.push_back({look, {rect.left, rect.top}});
       last = rect;
     }
-    lastLook = look;
   }
 }
 

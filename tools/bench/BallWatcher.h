@@ -1,5 +1,5 @@
 // Watches the ball window from outside, about once a millisecond, and keeps every change of its
-// position with the moments between which it happened.
+// position with the moment it was first seen.
 #pragma once
 
 #include <windows.h>
@@ -10,9 +10,8 @@
 #include <vector>
 
 struct BallMove {
-  double notYetAt;  // probe seconds of the last look that still saw the old position
-  double seenAt;    // probe seconds of the first look that saw the new one
-  POINT topLeft;    // screen pixels
+  double seenAt;  // probe seconds of the first look that saw the ball there
+  POINT topLeft;  // screen pixels
 };
 
 class BallWatcher {

@@ -51,6 +51,7 @@ struct StateFigures {
   double processorSeconds = -1;
   double wineServerSeconds = -1;  // the wineserver's work for the toy and for the probe's looks
   int steps = 0;
+  int stepsWithMessagesWaiting = 0;
   std::vector<double> stepIntervalsMs;
 
   double ProcessorPercent() const { return PercentOfOneCore(processorSeconds); }
@@ -64,7 +65,6 @@ struct DragFigures {
   StateFigures state;
   int movesSent = 0;
   std::vector<double> followMs;  // from sending a move to seeing the ball there
-  int movesThatWaitedForAStep = 0;
 };
 
 struct RunFigures {
@@ -92,6 +92,11 @@ double Percentile(std::vector<double> values, double fraction) {
 
 // ---- What the step log says ----------------------------------------------------------------
 
+struct LoggedStep {
+  double begin;  // probe seconds
+  bool messagesWaiting;
+};
+
 class SharedStepLog {
  public:
   SharedStepLog()
@@ -116,17 +121,17 @@ class SharedStepLog {
 
   bool Ready() const { return log != nullptr && GetLastError() != ERROR_ALREADY_EXISTS; }
 
-  // Probe seconds at which the steps began, for the steps that began between from and to.
-  std::vector<double> StepsBetween(double from, double to) const {
-    std::vector<double> begins;
+  // The steps that began between from and to (probe seconds).
+  std::vector<LoggedStep> StepsBetween(double from, double to) const {
+    std::vector<LoggedStep> steps;
     const LONG count = log->count;
     MemoryBarrier();  // the entries below count were written before it
     for (LONG i = 0; i < count; ++i) {
       const double begin = CounterToSeconds(log->begins[i]);
       if (begin >= from && begin <= to)
-        begins.push_back(begin);
+        steps.push_back({begin, log->waitingAtBegin[i] != 0});
     }
-    return begins;
+    return steps;
   }
 
  private:
@@ -134,10 +139,10 @@ class SharedStepLog {
   StepLog* log;
 };
 
-std::vector<double> IntervalsMs(const std::vector<double>& moments) {
+std::vector<double> IntervalsMs(const std::vector<LoggedStep>& steps) {
   std::vector<double> intervals;
-  for (size_t i = 1; i < moments.size(); ++i)
-    intervals.push_back((moments[i] - moments[i - 1]) * kMsPerSecond);
+  for (size_t i = 1; i < steps.size(); ++i)
+    intervals.push_back((steps[i].begin - steps[i - 1].begin) * kMsPerSecond);
   return intervals;
 }
 
@@ -202,10 +207,10 @@ std::vector<SentMove> DragInCircles(ScriptedMouse& mouse, double seconds) {
   return sent;
 }
 
-// How fast the held ball followed each move, and whether a step ran while a move was waiting.
+// How soon the held ball showed each move: from sending it to the first look that saw the ball
+// there. Moves the ball never showed (merged with a later one, or lost) are left out.
 void JudgeDrag(const std::vector<SentMove>& sent,
                const std::vector<BallMove>& moves,
-               const std::vector<double>& stepBegins,
                DragFigures* drag) {
   drag->movesSent = static_cast<int>(sent.size());
   for (const SentMove& move : sent) {
@@ -213,14 +218,8 @@ void JudgeDrag(const std::vector<SentMove>& sent,
       return seen.seenAt >= move.sentAt && seen.seenAt < move.sentAt + kFollowWithinSeconds &&
              seen.topLeft.x == move.ballTopLeft.x && seen.topLeft.y == move.ballTopLeft.y;
     });
-    if (shown == moves.end())
-      continue;
-    drag->followMs.push_back((shown->seenAt - move.sentAt) * kMsPerSecond);
-    // A step that began after the move was sent, while the ball still showed the old place.
-    const bool stepped = std::any_of(stepBegins.begin(), stepBegins.end(), [&](double begin) {
-      return begin > move.sentAt && begin < shown->notYetAt;
-    });
-    drag->movesThatWaitedForAStep += stepped ? 1 : 0;
+    if (shown != moves.end())
+      drag->followMs.push_back((shown->seenAt - move.sentAt) * kMsPerSecond);
   }
 }
 
@@ -245,8 +244,10 @@ class StateClock {
     figures.processorSeconds = Spent(processorAtStart, program.ProcessorSeconds());
     figures.wineServerSeconds = Spent(wineServerAtStart, wineServer.ProcessorSeconds());
     figures.seconds = stoppedAt - startedAt;
-    const std::vector<double> steps = log.StepsBetween(startedAt, stoppedAt);
+    const std::vector<LoggedStep> steps = log.StepsBetween(startedAt, stoppedAt);
     figures.steps = static_cast<int>(steps.size());
+    figures.stepsWithMessagesWaiting = static_cast<int>(std::count_if(
+        steps.begin(), steps.end(), [](const LoggedStep& step) { return step.messagesWaiting; }));
     figures.stepIntervalsMs = IntervalsMs(steps);
     return figures;
   }
@@ -316,7 +317,7 @@ RunFigures Measure(const std::string& label,
   run.drag.state = drag.Stop(log);
   mouse.ReleaseLeft();
   Sleep(kAfterDragMs);
-  JudgeDrag(sent, watcher.Moves(), log.StepsBetween(drag.startedAt, Now()), &run.drag);
+  JudgeDrag(sent, watcher.Moves(), &run.drag);
 
   run.peakWorkingSetKb = program.PeakWorkingSetKb();
   if (!program.Quit(&run.exitCode))
@@ -351,6 +352,11 @@ double StepP99(const StateFigures& state) {
   return Percentile(state.stepIntervalsMs, 0.99);
 }
 
+int StepsWithMessagesWaiting(const RunFigures& run) {
+  return run.flight.stepsWithMessagesWaiting + run.rest.stepsWithMessagesWaiting +
+         run.drag.state.stepsWithMessagesWaiting;
+}
+
 using R = const RunFigures&;
 const Row kRows[] = {
     {"exe size (KB)", [](R r) { return r.exeKb; }, 1},
@@ -359,6 +365,7 @@ const Row kRows[] = {
     {"peak working set (KB)", [](R r) { return r.peakWorkingSetKb; }, 0},
     {"at rest: processor (% of one core)", [](R r) { return r.rest.ProcessorPercent(); }, 2},
     {"at rest: wineserver (% of one core)", [](R r) { return r.rest.WineServerPercent(); }, 2},
+    {"at rest: steps", [](R r) { return double(r.rest.steps); }, 0},
     {"at rest: step interval min (ms)", [](R r) { return StepMin(r.rest); }, 2},
     {"at rest: step interval median (ms)", [](R r) { return StepMedian(r.rest); }, 2},
     {"at rest: step interval p99 (ms)", [](R r) { return StepP99(r.rest); }, 2},
@@ -372,16 +379,17 @@ const Row kRows[] = {
     {"in flight: step interval p99 (ms)", [](R r) { return StepP99(r.flight); }, 2},
     {"drag: processor (% of one core)", [](R r) { return r.drag.state.ProcessorPercent(); }, 2},
     {"drag: wineserver (% of one core)", [](R r) { return r.drag.state.WineServerPercent(); }, 2},
+    {"drag: steps", [](R r) { return double(r.drag.state.steps); }, 0},
     {"drag: step interval median (ms)", [](R r) { return StepMedian(r.drag.state); }, 2},
     {"drag: mouse moves sent", [](R r) { return double(r.drag.movesSent); }, 0},
-    {"drag: moves the ball followed", [](R r) { return double(r.drag.followMs.size()); }, 0},
+    {"drag: moves the ball showed", [](R r) { return double(r.drag.followMs.size()); }, 0},
     {"drag: move to ball moved, median (ms)", [](R r) { return Percentile(r.drag.followMs, 0.5); },
      2},
     {"drag: move to ball moved, p99 (ms)", [](R r) { return Percentile(r.drag.followMs, 0.99); },
      2},
     {"drag: move to ball moved, max (ms)", [](R r) { return Percentile(r.drag.followMs, 1); }, 2},
-    {"drag: moves that waited for a step",
-     [](R r) { return double(r.drag.movesThatWaitedForAStep); }, 0},
+    {"steps begun with a message waiting (all states)",
+     [](R r) { return double(StepsWithMessagesWaiting(r)); }, 0},
     {"exit code", [](R r) { return double(r.exitCode); }, 0},
 };
 

@@ -25,12 +25,19 @@ StepLog* OpenStepLog() {
   return static_cast<StepLog*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(StepLog)));
 }
 
-void Record(StepLog* log, LONGLONG begin, LONGLONG end) {
+// The message first in the queue now, 0 if the queue is empty; it stays in the queue.
+UINT WaitingMessage() {
+  MSG waiting;
+  return PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) ? waiting.message : 0;
+}
+
+void Record(StepLog* log, LONGLONG begin, LONGLONG end, UINT waiting) {
   const LONG index = log->count;
   if (index >= kStepLogCapacity)
     return;
   log->begins[index] = begin;
   log->ends[index] = end;
+  log->waitingAtBegin[index] = waiting;
   InterlockedExchange(&log->count, index + 1);  // publishes the entry
 }
 
@@ -41,8 +48,9 @@ extern "C" int __wrap__Z12RunFrameLoopRKSt8functionIFvvEE(const std::function<vo
   if (log == nullptr)
     return __real__Z12RunFrameLoopRKSt8functionIFvvEE(step);
   return __real__Z12RunFrameLoopRKSt8functionIFvvEE([&step, log] {
+    const UINT waiting = WaitingMessage();
     const LONGLONG begin = CounterNow();
     step();
-    Record(log, begin, CounterNow());
+    Record(log, begin, CounterNow(), waiting);
   });
 }

@@ -1,5 +1,6 @@
 // The record of flight steps that the benchmark builds of the toy keep for the probe: when each
-// step began and ended, on the performance counter, in memory that the probe shares with them.
+// step began and ended, on the performance counter, and what was waiting in the queue then, in
+// memory that the probe shares with them.
 #pragma once
 
 #include <windows.h>
@@ -12,4 +13,7 @@ struct StepLog {
   volatile LONG count;                // steps recorded; every entry below it is complete
   LONGLONG begins[kStepLogCapacity];  // performance-counter readings as the step began
   LONGLONG ends[kStepLogCapacity];    // and as it returned
+  // The message waiting first in the program's queue as the step began, 0 if none: a loop that
+  // keeps its rules steps only with an empty queue.
+  UINT waitingAtBegin[kStepLogCapacity];
 };
