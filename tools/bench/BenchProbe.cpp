@@ -99,17 +99,14 @@ struct LoggedStep {
 
 class SharedStepLog {
  public:
-  SharedStepLog()
-      : mapping(CreateFileMappingA(INVALID_HANDLE_VALUE,
-                                   nullptr,
-                                   PAGE_READWRITE,
-                                   0,
-                                   sizeof(StepLog),
-                                   kStepLogName)),
-        log(mapping == nullptr
-                ? nullptr
-                : static_cast<StepLog*>(
-                      MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(StepLog)))) {}
+  SharedStepLog() {
+    mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(StepLog),
+                                 kStepLogName);
+    // A record left by another probe would mix its steps with this run's.
+    if (mapping == nullptr || GetLastError() == ERROR_ALREADY_EXISTS)
+      return;
+    log = static_cast<StepLog*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(StepLog)));
+  }
   ~SharedStepLog() {
     if (log != nullptr)
       UnmapViewOfFile(log);
@@ -119,7 +116,7 @@ class SharedStepLog {
   SharedStepLog(const SharedStepLog&) = delete;
   SharedStepLog& operator=(const SharedStepLog&) = delete;
 
-  bool Ready() const { return log != nullptr && GetLastError() != ERROR_ALREADY_EXISTS; }
+  bool Ready() const { return log != nullptr; }
 
   // The steps that began between from and to (probe seconds).
   std::vector<LoggedStep> StepsBetween(double from, double to) const {
@@ -135,8 +132,8 @@ class SharedStepLog {
   }
 
  private:
-  HANDLE mapping;
-  StepLog* log;
+  HANDLE mapping = nullptr;
+  StepLog* log = nullptr;
 };
 
 std::vector<double> IntervalsMs(const std::vector<LoggedStep>& steps) {
