@@ -52,7 +52,8 @@ struct StateFigures {
   double wineServerSeconds = -1;  // the wineserver's work for the toy and for the probe's looks
   int steps = 0;
   int stepsWithMessagesWaiting = 0;
-  std::vector<double> stepIntervalsMs;
+  std::vector<double> stepIntervalsMs;  // from the beginning of one step to that of the next
+  std::vector<double> stepDurationsMs;
 
   double ProcessorPercent() const { return PercentOfOneCore(processorSeconds); }
   double WineServerPercent() const { return PercentOfOneCore(wineServerSeconds); }
@@ -93,7 +94,8 @@ double Percentile(std::vector<double> values, double fraction) {
 // ---- What the step log says ----------------------------------------------------------------
 
 struct LoggedStep {
-  double begin;  // probe seconds
+  double begin;       // probe seconds
+  double durationMs;  // from the step's call to its return
   bool messagesWaiting;
 };
 
@@ -126,7 +128,8 @@ class SharedStepLog {
     for (LONG i = 0; i < count; ++i) {
       const double begin = CounterToSeconds(log->begins[i]);
       if (begin >= from && begin <= to)
-        steps.push_back({begin, log->waitingAtBegin[i] != 0});
+        steps.push_back({begin, CounterToSeconds(log->ends[i] - log->begins[i]) * kMsPerSecond,
+                         log->waitingAtBegin[i] != 0});
     }
     return steps;
   }
@@ -246,6 +249,8 @@ class StateClock {
     figures.stepsWithMessagesWaiting = static_cast<int>(std::count_if(
         steps.begin(), steps.end(), [](const LoggedStep& step) { return step.messagesWaiting; }));
     figures.stepIntervalsMs = IntervalsMs(steps);
+    for (const LoggedStep& step : steps)
+      figures.stepDurationsMs.push_back(step.durationMs);
     return figures;
   }
   double startedAt;
@@ -374,6 +379,10 @@ const Row kRows[] = {
     {"in flight: step interval min (ms)", [](R r) { return StepMin(r.flight); }, 2},
     {"in flight: step interval median (ms)", [](R r) { return StepMedian(r.flight); }, 2},
     {"in flight: step interval p99 (ms)", [](R r) { return StepP99(r.flight); }, 2},
+    {"in flight: step duration median (ms)",
+     [](R r) { return Percentile(r.flight.stepDurationsMs, 0.5); }, 2},
+    {"in flight: step duration p99 (ms)",
+     [](R r) { return Percentile(r.flight.stepDurationsMs, 0.99); }, 2},
     {"drag: processor (% of one core)", [](R r) { return r.drag.state.ProcessorPercent(); }, 2},
     {"drag: wineserver (% of one core)", [](R r) { return r.drag.state.WineServerPercent(); }, 2},
     {"drag: steps", [](R r) { return double(r.drag.state.steps); }, 0},
