@@ -99,14 +99,3 @@ double LinuxProcess::ProcessorSeconds() const {
   }
   return fieldsRead == 2 ? ticks / kClockTicksPerSecond : -1;
 }
-
-double LinuxProcess::PeakResidentKb() const {
-  if (pid == 0)
-    return -1;
-  std::istringstream status(ReadWhole(ProcFile("status")));
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, 6, "VmHWM:") == 0)
-      return std::strtod(line.c_str() + 6, nullptr);
-  return -1;
-}

@@ -8,8 +8,8 @@
 
 class LinuxProcess {
  public:
-  // The Linux process whose program path ends in the file name (for example "kestrow.exe"); a
-  // process with no such program gives an object whose readings fail.
+  // The Linux process whose program path ends in the file name (for example "kestrow.exe"). When
+  // none runs, the object found is not Found() and its readings fail.
   static LinuxProcess FindRunning(const std::string& programFileName);
   // The wineserver of the Wine prefix that the probe runs in.
   static LinuxProcess FindWineServer();
@@ -18,8 +18,6 @@ class LinuxProcess {
   bool Found() const { return pid != 0; }
   // User plus system time of all its threads so far, in seconds; negative when unreadable.
   double ProcessorSeconds() const;
-  // VmHWM, the peak resident set, in kilobytes; negative when unreadable.
-  double PeakResidentKb() const;
 
  private:
   std::string ProcFile(const char* name) const;
