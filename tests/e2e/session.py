@@ -1,0 +1,52 @@
+"""What every end-to-end test module shares: one probe and the desktop, for the whole module."""
+
+import os
+import unittest
+
+from desktop import Desktop
+from probe import Probe
+from toy import Toy
+
+BIN_DIR = os.environ.get("KESTROW_BIN", os.path.join(os.path.dirname(__file__), "..", "..",
+                                                     "build", "win32", "bin"))
+
+
+class ToyTestCase(unittest.TestCase):
+    """A test that plays copies of the toy; every copy it starts is ended after it."""
+
+    probe = None
+    desktop = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.probe = Probe(BIN_DIR)
+        cls.desktop = Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.probe.close()
+
+    def setUp(self):
+        self.toys = []
+
+    def tearDown(self):
+        for toy in self.toys:
+            if toy.running():
+                toy.end()
+
+    def start_toy(self, without=None):
+        toy = Toy.start(self.probe, self.desktop, without)
+        self.toys.append(toy)
+        return toy
+
+    def play(self):
+        """A copy of the toy, past its splash, with the ball at rest."""
+        toy = self.start_toy()
+        self.assertIsNotNone(toy.start_playing(), "the ball came to rest")
+        return toy
+
+    def work_area(self):
+        return self.probe.ask("workarea")["rect"]
+
+    def screen_size(self):
+        return self.probe.ask("workarea")["screen"]

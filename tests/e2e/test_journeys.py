@@ -1,0 +1,251 @@
+"""The journeys a person makes with the toy: the real kestrow.exe on Wine's virtual desktop, driven
+with real X pointer and key events, checked by what the system and the screen show."""
+
+import time
+import unittest
+
+from score import ScoreReader
+from session import ToyTestCase
+from toy import (APP, BACKBOARD, BALL, BALL_HALF, BALL_SIZE, NET, NET_OFFSET, SCOREBOARD,
+                 SCOREBOARD_OFFSET, TOY_CLASSES, centre, offset, wait_until)
+
+# A throw that the shot assist takes into the basket: the ball's top-left corner as it leaves the
+# hand, and the last stretch of the drag, up and to the left towards the hoop.
+SCORING_LAUNCH = (460, 580)
+SCORING_STEP = (-8, -20)
+# Dropped with no speed from here, the ball falls onto the left half of the rim.
+LEFT_RIM_DROP = (120, 60)
+FAR_FROM_HOOP = (650, 300)
+# The hoop's spans, from the backboard's top-left.
+BASKET_LEFT = 67  # where a basket puts the ball's left edge
+LEFT_RIM = (10, 93)
+HOOP_TOP = 102
+
+
+def drop_over_net(board):
+    """Where to hold the ball so that it drops straight into the net."""
+    return (board[0] + BASKET_LEFT, board[1] + 10 - BALL_SIZE)
+
+
+class StartJourney(ToyTestCase):
+    def test_splash_then_five_windows_and_the_ball_comes_to_rest_on_the_floor(self):
+        toy = self.start_toy()
+        splash = toy.wait_for_splash()
+        self.assertIsNotNone(splash, "the splash shows")
+        width, height = splash[2] - splash[0], splash[3] - splash[1]
+        screen = self.screen_size()
+        self.assertEqual(splash[:2], [screen[0] // 2 - width // 2, screen[1] // 2 - height // 2])
+        self.assertEqual(toy.windows(), [], "no window of the toy before the splash is dismissed")
+
+        self.assertTrue(toy.dismiss_splash(), "a click dismisses the splash")
+        self.assertTrue(toy.wait_for_toy())
+        first = toy.ball()
+        windows = toy.windows()
+        self.assertEqual([w["class"] for w in windows], [NET, BALL, SCOREBOARD, BACKBOARD, APP],
+                         "stacked from the top: net, ball, scoreboard, backboard")
+        owners = {w["class"]: w["owner"] for w in windows}
+        self.assertEqual([owners[name] for name in TOY_CLASSES], [""] + TOY_CLASSES[:-1])
+        self.assertEqual([w["class"] for w in windows if w["taskbar"]], [APP],
+                         "one taskbar button")
+        for name in (BACKBOARD, SCOREBOARD, BALL, NET):
+            self.assertIsNotNone(toy.region(name), name + " is shaped")
+
+        self.assertLess(first[0] + first[1], 200, "the ball starts near the top-left corner")
+        rest = toy.wait_for_rest()
+        area = self.work_area()
+        self.assertEqual(rest[3], area[3], "the ball rests on the floor of the work area")
+        self.assertGreater(rest[0], first[0], "it flew to the right")
+        self.assertLessEqual(rest[2], area[2])
+
+
+class BasketJourney(ToyTestCase):
+    def test_a_throw_and_a_drop_into_the_net_score_two_each(self):
+        toy = self.play()
+        reader = ScoreReader()
+        self.assertEqual(reader.check(0, toy.digits()), [])
+
+        toy.throw(SCORING_LAUNCH, SCORING_STEP)
+        self.assert_basket(toy, reader, 2)
+
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        self.assert_basket(toy, reader, 4)
+
+    def assert_basket(self, toy, reader, score):
+        board = toy.rect(BACKBOARD)
+        path = toy.trace(2.5)
+        net = toy.rect(NET)
+        through = [p for p in path if net[0] <= p[0] and p[0] + BALL_SIZE <= net[2]
+                   and net[1] <= p[1] + BALL_HALF <= net[3]]
+        self.assertTrue(through, f"the ball drops through the net {net}: {path[::8]}")
+        rest = toy.wait_for_rest()
+        self.assertEqual(rest[0], board[0] + BASKET_LEFT, "it falls straight from the hoop")
+        self.assertEqual(rest[3], self.work_area()[3])
+        self.assertEqual(reader.check(score, toy.digits()), [], f"the scoreboard shows {score}")
+
+
+class MissAndRimJourney(ToyTestCase):
+    def test_a_miss_and_a_rim_hit_leave_the_score_alone(self):
+        toy = self.play()
+        reader = ScoreReader()
+        reader.check(0, toy.digits())
+
+        # Thrown up and away from the hoop.
+        toy.throw((600, 450), (6, -12))
+        self.assertIsNotNone(toy.wait_for_rest())
+        self.assertEqual(reader.check(0, toy.digits()), [], "a miss scores nothing")
+
+        board = toy.rect(BACKBOARD)
+        toy.drop_from(*LEFT_RIM_DROP)
+        bounce = self.catch_rebound(toy, board)
+        self.assertTrue(toy.grab_ball(), "the rebound is caught")
+        toy.carry([FAR_FROM_HOOP])
+        time.sleep(0.1)
+        self.desktop.release()
+        self.assertIsNotNone(toy.wait_for_rest())
+        self.assertEqual(reader.check(0, toy.digits()), [], f"a rim hit at {bounce} scores nothing")
+
+    def catch_rebound(self, toy, board):
+        """Follows the dropped ball until it rises again off the rim; where it turned."""
+        deadline = time.monotonic() + 5.0
+        previous = toy.ball()
+        while time.monotonic() < deadline:
+            now = toy.ball()
+            if now[1] < previous[1]:
+                self.assertGreaterEqual(previous[3], board[1] + HOOP_TOP, "it turned at the rim")
+                self.assertTrue(board[0] + LEFT_RIM[0] <= previous[0] and
+                                previous[2] <= board[0] + LEFT_RIM[1], "over the left rim")
+                return previous
+            previous = now
+        self.fail("the ball never bounced off the rim")
+
+
+class BackboardDragJourney(ToyTestCase):
+    def test_the_hoop_moves_as_one_and_the_ball_stays(self):
+        toy = self.play()
+        ball = toy.ball()
+        board = toy.rect(BACKBOARD)
+        face = self.board_face(toy, board)
+        for dx, dy in ((400, 150), (-300, -120)):
+            with self.subTest(by=(dx, dy)):
+                self.assertTrue(toy.drag_backboard(dx, dy))
+                board = toy.rect(BACKBOARD)
+                self.assertEqual(offset(toy.rect(NET), board), NET_OFFSET)
+                self.assertEqual(offset(toy.rect(SCOREBOARD), board), SCOREBOARD_OFFSET)
+                self.assertEqual(toy.rect(APP)[:2], board[:2])
+                self.assertEqual(toy.ball(), ball, "the ball stays where it was")
+                self.assertEqual(self.board_face(toy, board), face, "the board is drawn there")
+
+    def board_face(self, toy, board):
+        """The backboard's pixels above the net, where its shape lets them show."""
+        height = NET_OFFSET[1]
+        picture = self.desktop.screenshot([board[0], board[1], board[2], board[1] + height])
+        inside = [(x, y) for r in toy.region(BACKBOARD) for y in range(r[1], min(r[3], height))
+                  for x in range(r[0], r[2])]
+        return [picture.getpixel(p) for p in inside]
+
+
+class MenuJourney(ToyTestCase):
+    SOUND, RESET_SCORE, EXIT = range(3)
+
+    def test_reset_score_sound_and_exit(self):
+        toy = self.play()
+        reader = ScoreReader()
+        reader.check(0, toy.digits())
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        toy.wait_for_rest()
+        self.assertEqual(reader.check(2, toy.digits()), [])
+
+        self.assertTrue(toy.choose(self.RESET_SCORE))
+        self.assertEqual(reader.check(0, toy.digits()), [], "Reset Score shows 00")
+
+        self.assertTrue(self.sound_checked(toy), "Sound starts checked")
+        self.assertTrue(toy.choose(self.SOUND))
+        self.assertFalse(self.sound_checked(toy), "Sound unchecked after choosing it")
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        toy.wait_for_rest()
+        self.assertEqual(reader.check(2, toy.digits()), [], "a silent basket still scores")
+        self.assertTrue(toy.choose(self.SOUND))
+        self.assertTrue(self.sound_checked(toy), "Sound checked again")
+
+        self.assertTrue(toy.choose(self.EXIT))
+        self.assertEqual(toy.exit_code(), 0)
+        self.assertEqual(toy.windows(), [])
+
+    def sound_checked(self, toy):
+        """Whether the Sound entry shows a mark in front of its text, where Reset Score, never
+        checked, shows none."""
+        toy.open_menu()
+        sound, reset, _ = toy.menu_items()
+        self.assertTrue(toy.close_menu())
+        margin = _text_start(reset)
+        box = (2, 2, margin, sound.height - 2)
+        return sound.crop(box).tobytes() != reset.crop(box).tobytes()
+
+
+def _text_start(item):
+    """The first column of an entry's picture that differs from its background."""
+    background = item.getpixel((item.width // 2, 1))
+    for x in range(2, item.width):
+        if any(item.getpixel((x, y)) != background for y in range(item.height)):
+            return x
+    return item.width
+
+
+class EscJourney(ToyTestCase):
+    def test_esc_in_each_window_ends_the_program_with_zero(self):
+        for name in TOY_CLASSES:
+            with self.subTest(window=name):
+                toy = self.play()
+                self.focus(toy, name)
+                self.desktop.key("Escape")
+                self.assertEqual(toy.exit_code(), 0)
+                self.assertEqual(toy.windows(), [])
+
+    def focus(self, toy, name):
+        """Clicks the window where its shape takes the click; the taskbar window, which has no
+        size, is brought forward by the system instead."""
+        if name == APP:
+            self.probe.ask("activate", toy.program, APP)
+        else:
+            self.desktop.click(*self.point_inside(toy, name))
+        wait_until(lambda: self.probe.ask("foreground")["class"] == name, 5.0)
+
+    def point_inside(self, toy, name):
+        rect = toy.rect(name)
+        if name == BALL:
+            return centre(rect)
+        largest = max(toy.region(name), key=lambda r: (r[2] - r[0]) * (r[3] - r[1]))
+        x, y = centre(largest)
+        return rect[0] + x, rect[1] + y
+
+
+class CopiesJourney(ToyTestCase):
+    def test_a_second_copy_exits_and_brings_the_first_forward(self):
+        first = self.start_toy()
+        first.dismiss_splash()
+        self.assertTrue(first.wait_for_toy())
+        self.assertTrue(self.probe.ask("cover")["covered"])
+
+        started = time.monotonic()
+        second = self.start_toy()
+        self.assertEqual(second.exit_code(), 0)
+        print(f"\nthe second copy ended {time.monotonic() - started:.2f} s after it started")
+        self.assertTrue(first.running())
+        forward = wait_until(lambda: self.probe.ask("foreground")["pid"] == first.pid, 5.0)
+        self.assertTrue(forward, "the first copy comes forward")
+        self.assertEqual(self.probe.ask("foreground")["class"], BACKBOARD)
+
+    def test_ten_copies_started_at_once_leave_exactly_one(self):
+        copies = [self.start_toy() for _ in range(10)]
+        wait_until(lambda: sum(copy.running() for copy in copies) <= 1, 20.0, 0.1)
+        running = [copy for copy in copies if copy.running()]
+        self.assertEqual(len(running), 1)
+        for copy in copies:
+            if copy is not running[0]:
+                self.assertEqual(copy.exit_code(0), 0)
+        self.assertTrue(running[0].dismiss_splash())
+        self.assertTrue(running[0].wait_for_toy())
+
+
+if __name__ == "__main__":
+    unittest.main()
