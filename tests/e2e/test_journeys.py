@@ -4,10 +4,11 @@ with real X pointer and key events, checked by what the system and the screen sh
 import time
 import unittest
 
+from recording import BASKET_SOUNDS, Recording, Watch
 from score import ScoreReader
 from session import ToyTestCase
 from toy import (APP, BACKBOARD, BALL, BALL_HALF, BALL_SIZE, NET, NET_OFFSET, SCOREBOARD,
-                 SCOREBOARD_OFFSET, TOY_CLASSES, centre, offset, wait_until)
+                 SCOREBOARD_OFFSET, TOY_CLASSES, centre, floor_contacts, offset, wait_until)
 
 # A throw that the shot assist takes into the basket: the ball's top-left corner as it leaves the
 # hand, and the last stretch of the drag, up and to the left towards the hoop.
@@ -20,6 +21,9 @@ FAR_FROM_HOOP = (650, 300)
 BASKET_LEFT = 67  # where a basket puts the ball's left edge
 LEFT_RIM = (10, 93)
 HOOP_TOP = 102
+GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for this long
+TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
+PLAY_LATENCY = 1.0  # seconds; the most that Wine takes to start a sound on a new device
 
 
 def drop_over_net(board):
@@ -47,8 +51,6 @@ class StartJourney(ToyTestCase):
         self.assertEqual([owners[name] for name in TOY_CLASSES], [""] + TOY_CLASSES[:-1])
         self.assertEqual([w["class"] for w in windows if w["taskbar"]], [APP],
                          "one taskbar button")
-        for name in (BACKBOARD, SCOREBOARD, BALL, NET):
-            self.assertIsNotNone(toy.region(name), name + " is shaped")
 
         self.assertLess(first[0] + first[1], 200, "the ball starts near the top-left corner")
         rest = toy.wait_for_rest()
@@ -56,6 +58,8 @@ class StartJourney(ToyTestCase):
         self.assertEqual(rest[3], area[3], "the ball rests on the floor of the work area")
         self.assertGreater(rest[0], first[0], "it flew to the right")
         self.assertLessEqual(rest[2], area[2])
+        for name in (BACKBOARD, SCOREBOARD, BALL, NET):
+            self.assertIsNotNone(toy.region(name), name + " is shaped")
 
 
 class BasketJourney(ToyTestCase):
@@ -189,6 +193,51 @@ def _text_start(item):
         if any(item.getpixel((x, y)) != background for y in range(item.height)):
             return x
     return item.width
+
+
+class SoundJourney(ToyTestCase):
+    def test_start_up_sound_bounces_after_the_guard_and_a_basket_silences_its_bounces(self):
+        recording = Recording()
+        self.assertTrue(recording.available(), "the test run records what is played")
+        watch = Watch(recording)
+        toy = self.start_toy()
+        self.assertIsNotNone(toy.wait_for_splash())
+        self.assertTrue(wait_until(watch.first_growth, 5.0), "a sound plays during the splash")
+        self.assertIsNotNone(toy.splash_rect(), "while the splash is still up")
+        toy.dismiss_splash()
+        toy.wait_for_toy()
+        flight = toy.trace_to_rest()
+        sounds = watch.stop().sounds()
+        self.assertEqual(sounds[0][1], "basket_b", f"the start-up sound first: {sounds}")
+        self.assert_bounces_heard_once_the_guard_opens(sounds[0][0], sounds[1:], flight)
+
+        time.sleep(GUARD_SECONDS)
+        watch = Watch(recording)
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        flight = toy.trace_to_rest()
+        sounds = watch.stop().sounds()
+        baskets = [name for _, name in sounds if name in BASKET_SOUNDS]
+        self.assertTrue(sounds and sounds[0][1] in BASKET_SOUNDS and len(baskets) == 1,
+                        f"one basket sound: {sounds}")
+        self.assert_bounces_heard_once_the_guard_opens(sounds[0][0], sounds[1:], flight)
+
+    def assert_bounces_heard_once_the_guard_opens(self, heard, sounds, flight):
+        """The basket sound that closed the guard reached the recording at heard, at most
+        PLAY_LATENCY after the program played it. Floor contacts before the guard can have opened
+        are silent; those after it has surely opened are heard; nothing else sounds."""
+        self.assertEqual({name for _, name in sounds}, {"floor"}, f"bounces heard: {sounds}")
+        bounces = [at for at, _ in sounds]
+        contacts = floor_contacts(flight, self.work_area()[3] - BALL_SIZE)
+        earliest = heard - PLAY_LATENCY + GUARD_SECONDS - TIMING_SLACK
+        latest = heard + GUARD_SECONDS + TIMING_SLACK
+        relative = f"bounces heard at {[round(t - heard, 2) for t in bounces]} s and contacts at " \
+                   f"{[round(t - heard, 2) for t in contacts]} s after the basket sound"
+        silent = [t for t in contacts if t < earliest]
+        self.assertTrue(silent, "the ball bounced while the guard was closed; " + relative)
+        self.assertGreater(bounces[0], earliest, "no bounce heard while closed; " + relative)
+        for contact in (t for t in contacts if t > latest):
+            self.assertTrue(any(contact - TIMING_SLACK < t < contact + TIMING_SLACK
+                                for t in bounces), "each bounce heard once open; " + relative)
 
 
 class EscJourney(ToyTestCase):

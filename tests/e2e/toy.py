@@ -146,12 +146,28 @@ class Toy:
         return None
 
     def trace(self, seconds):
-        """The ball's top-left corner, sampled as fast as the probe answers for seconds."""
+        """The ball's top-left corner, sampled as fast as the probe answers for seconds: a list of
+        (monotonic time, x, y)."""
         samples = []
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             rect = self.ball()
-            samples.append((rect[0], rect[1]))
+            samples.append((time.monotonic(), rect[0], rect[1]))
+        return samples
+
+    def trace_to_rest(self, timeout=REST_TIMEOUT, still=1.0):
+        """The ball's flight, sampled as trace does, until it has not moved for still seconds."""
+        samples = []
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            rect = self.ball()
+            now = time.monotonic()
+            if samples and samples[-1][1:] == (rect[0], rect[1]):
+                if now - moved >= still:
+                    return samples
+            else:
+                moved = now
+                samples.append((now, rect[0], rect[1]))
         return samples
 
     def grab_ball(self):
@@ -237,6 +253,21 @@ class Toy:
         board = self.rect(SCOREBOARD)
         picture = self.desktop.screenshot(board)
         return picture.crop(TENS_BOX).tobytes(), picture.crop(UNITS_BOX).tobytes()
+
+
+def floor_contacts(samples, floor_top, lift=10):
+    """When the traced ball came down onto the floor (its top-left y at floor_top) from at least
+    lift pixels above it; the smallest hops, which the flight lets settle without a bounce, do not
+    count."""
+    contacts = []
+    high = False
+    for moment, _, y in samples:
+        if y <= floor_top - lift:
+            high = True
+        elif y == floor_top and high:
+            contacts.append(moment)
+            high = False
+    return contacts
 
 
 def _path(start, end, step=25):
