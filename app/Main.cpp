@@ -4,13 +4,16 @@
 #include <mmsystem.h>
 
 #include <cstdlib>
+#include <new>
 
 #include "app/FrameLoop.h"
+#include "app/SplashScreen.h"
 #include "ball/Ball.h"
 #include "court/Backboard.h"
 #include "court/Net.h"
 #include "court/Scoreboard.h"
 #include "res/resource.h"
+#include "sound/SoundEffects.h"
 #include "window/AppWindow.h"
 
 namespace {
@@ -37,6 +40,16 @@ bool IsAlreadyRunning() {
   return lockHeldElsewhere || backboard != nullptr;
 }
 
+// The instructions picture, modal, before any window of the toy exists. Should there be no memory
+// for it, start-up goes on without it.
+void ShowSplash(HINSTANCE instance) {
+  SplashScreen* splash = new (std::nothrow) SplashScreen(instance, nullptr);
+  if (splash == nullptr)
+    return;
+  splash->Show();
+  delete splash;
+}
+
 // Closing the application window destroys every window it owns, directly or through the chain.
 int CloseWindowsAndQuit(const AppWindow& app) {
   if (app.hwnd != nullptr)
@@ -49,6 +62,10 @@ int CloseWindowsAndQuit(const AppWindow& app) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (IsAlreadyRunning())
     return 0;
+
+  // Asynchronous, so it sounds while the splash is up; it also keeps early bounces silent.
+  PlayEffect(IDW_BASKET_B, instance);
+  ShowSplash(instance);
 
   // Each window is owned by the one before it, which gives the stacking from bottom to top:
   // backboard, scoreboard, ball, net. The ball passes behind the rim and the mesh.

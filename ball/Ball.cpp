@@ -1,18 +1,75 @@
 #include "ball/Ball.h"
 
+#include <cmath>
+
 #include "res/resource.h"
 
 namespace {
+
 constexpr int kBallSize = 50;  // pixels, one frame of the strip
 constexpr int kBallFrames = 7;
+constexpr double kGravity = 1200;    // pixels per second squared, downwards
+constexpr double kStartSpeed = 600;  // pixels per second, to the right
+constexpr double kSpinSpeed = 5.0;   // pixels per second; slower moves do not turn the picture
+constexpr int kMovesPerFrame = 3;    // changes of position at speed per frame of the strip
+
+BOOL RealWorkArea(RECT* area) {
+  return SystemParametersInfoA(SPI_GETWORKAREA, 0, area, 0);
+}
+
+// Should the system not answer, the whole screen stands in for the work area.
+RECT WorkArea() {
+  RECT area = {};
+  if (!workAreaCall(&area))
+    area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return area;
+}
+
 }  // namespace
 
+int moveCounter = 0;
+BOOL (*workAreaCall)(RECT* area) = RealWorkArea;
+
 Ball::Ball(Window* owner)
-    : SpriteWindow("basketball", kBallSize, kBallSize, IDC_POINTING_HAND, IDB_BALL, kBallFrames,
-                   owner, false) {}
+    : RoundSpriteWindow("basketball",
+                        kBallSize,
+                        kBallSize,
+                        IDC_POINTING_HAND,
+                        IDB_BALL,
+                        kBallFrames,
+                        owner),
+      gravity(0, kGravity),
+      position(0, 0),
+      velocity(kStartSpeed, 0),
+      dragSamples(),
+      dragSampleTimes(),
+      dragSampleIndex(0),
+      elapsedMs(0),
+      dragging(false) {}
 
 Ball::~Ball() = default;
 
-int Ball::Step() {
-  return 0;
+void Ball::SetPosition(Vector2 newPosition) {
+  if (newPosition.x == position.x && newPosition.y == position.y)
+    return;
+  position = newPosition;
+  const double speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
+  if (speed > kSpinSpeed) {
+    ++moveCounter;
+    if (moveCounter % kMovesPerFrame == 0)
+      frame = (frame + 1) % frameCount;
+  }
+  MoveTo(static_cast<int>(newPosition.x), static_cast<int>(newPosition.y), frame);
+}
+
+Vector2 Ball::GetPosition() const {
+  return position;
+}
+
+int Ball::FloorY() const {
+  return WorkArea().bottom - height;
+}
+
+int WorkAreaRight() {
+  return WorkArea().right;
 }

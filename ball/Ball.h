@@ -1,13 +1,98 @@
-// The ball: a 50 x 50 window that flies over the desktop.
+// The ball: a round 50 x 50 window that flies over the desktop under gravity and air drag,
+// bounces off the screen's top and left edges and the work area's bottom and right edges, is
+// grabbed, dragged and thrown with the mouse, and scores when it drops through the hoop. The
+// entry point owns the one ball; the ball owns its stopwatches and vectors by value, and the
+// window's strip belongs to the sprite window part.
+//
+// The ball is owned by the scoreboard, which is owned by the backboard, which is owned by the
+// application window: the ball finds the hoop and the program's end through that chain.
 #pragma once
 
-#include "window/SpriteWindow.h"
+#include <windows.h>
 
-class Ball : public SpriteWindow {
+#include "app/Stopwatch.h"
+#include "ball/RoundSpriteWindow.h"
+#include "ball/Vector2.h"
+
+class Ball : public RoundSpriteWindow {
  public:
   explicit Ball(Window* owner);
   ~Ball() override;
 
-  // One flight step; the result tells which edge, if any, the ball touched.
+  // Esc ends the program; the mouse grabs, drags and throws the ball (BallThrow.cpp).
+  void OnKeyDown(WPARAM key, unsigned repeatCount, unsigned keyFlags) override;
+  void OnLButtonDown(WPARAM keyState, int x, int y) override;
+  void OnLButtonUp(WPARAM keyState, int x, int y) override;
+  void OnMouseMove(WPARAM keyState, int x, int y) override;
+
+  // Places the ball's top-left corner at newPosition (screen pixels), turning the picture while
+  // the ball moves fast; does nothing when the ball is already there.
+  void SetPosition(Vector2 newPosition);
+  Vector2 GetPosition() const;
+
+  // The largest top-left y at which the ball lies inside the work area, asked afresh.
+  int FloorY() const;
+
+  // Advances the free ball through the time since the last step (BallFlight.cpp). Returns
+  // kNoContact, or the edge that ended the step.
   int Step();
+
+  // While a shot is in flight: the rim bounce and the basket, for the position a flight sub-step
+  // has just computed; may change the velocity and newPosition->x (BallHoop.cpp).
+  void CheckHoop(Vector2* newPosition);
+
+  static constexpr int kNoContact = 0;
+  static constexpr int kFloorContact = 1;
+  static constexpr int kWallContact = 2;
+  static constexpr int kCeilingContact = 3;
+
+  // The net's rectangle, as offsets from the backboard's window rectangle, pixels: x from
+  // left + kNetLeft to left + kNetRight, y from top + kNetTop to bottom + kNetBottom.
+  static constexpr int kNetLeft = 50;
+  static constexpr int kNetRight = 133;
+  static constexpr int kNetTop = 102;
+  static constexpr int kNetBottom = 44;
+
+  Stopwatch physicsClock;     // since the last flight step or throw
+  Stopwatch dragClock;        // since the last grab
+  Vector2 gravity;            // pixels per second squared
+  Vector2 position;           // screen pixels, top-left corner of the window
+  Vector2 velocity;           // pixels per second, y downwards
+  Vector2 dragSamples[2];     // the last two distinct positions of the drag, screen pixels
+  double dragSampleTimes[2];  // dragClock readings of the samples, milliseconds
+  int dragSampleIndex;        // which sample is the newer, 0 or 1
+  double elapsedMs;           // measured at the start of the last flight step, milliseconds
+  bool dragging;              // the mouse holds the ball
+
+ private:
+  // Flight sub-step parts; each contact bounces, sets the ball on the edge, sounds and answers
+  // true.
+  void ApplyGravity(const Vector2& timeStep);
+  bool HitFloor(Vector2 newPosition);
+  bool HitCeiling(Vector2 newPosition);
+  bool HitLeftWall(Vector2 newPosition);
+  bool HitRightWall(Vector2 newPosition);
+  void SettleNearFloor(Vector2* newPosition);
+
+  // The backboard's screen rectangle, two owners up from the ball; false if there is none.
+  bool GetBackboardRect(RECT* rect) const;
+
+  // Hoop parts.
+  void ScoreBasket(Vector2* newPosition, const RECT& backboard);
+  void BounceOffRim(double push);
+
+  // Throw parts.
+  Vector2 UnderCursor(int x, int y) const;
+  void Throw(const Vector2& releasePoint);
 };
+
+// The right edge of the desktop work area, asked afresh.
+int WorkAreaRight();
+
+// Counts the ball's changes of position at speed; every third turns the picture. Program-wide,
+// never reset.
+extern int moveCounter;
+
+// Where the ball asks for the desktop work area. Tests replace it to control the work area; it
+// defaults to SystemParametersInfoA with SPI_GETWORKAREA.
+extern BOOL (*workAreaCall)(RECT* area);

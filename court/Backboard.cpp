@@ -1,11 +1,160 @@
 #include "court/Backboard.h"
 
+#include <iterator>
+
+#include "app/GameState.h"
+#include "court/CourtWindows.h"
+#include "court/Outlines.h"
+#include "res/resource.h"
+#include "sound/SoundEffects.h"
+
+namespace {
+
+constexpr int kStartLeft = 100;  // screen position at creation, where the application window is
+constexpr int kStartTop = 150;
+
+// Where the net and the scoreboard stand from the backboard's top-left corner, in pixels. The
+// throw and the hoop test find the net from the backboard's rectangle, so these never change.
+constexpr int kNetOffsetX = 50;
+constexpr int kNetOffsetY = 102;
+constexpr int kScoreboardOffsetX = 69;
+constexpr int kScoreboardOffsetY = -40;
+
+constexpr UINT kPlaceFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
+// While dragging the windows keep their contents as they move, so the hoop moves smoothly.
+constexpr UINT kDragFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+// The menu opens with its left edge at the pointer, centred on it vertically, and tracks either
+// mouse button.
+constexpr UINT kMenuFlags = TPM_LEFTALIGN | TPM_VCENTERALIGN | TPM_RIGHTBUTTON;
+
+constexpr int kPopupIndex = 0;
+
+// The backboard's owner is the application window.
+constexpr int kOwnersToApplication = 1;
+
+HWND FindCourtWindow(const char* name) {
+  return FindWindowA(name, name);
+}
+
+}  // namespace
+
 Backboard::Backboard(const char* className,
                      int width,
                      int height,
                      int cursorId,
                      int bitmapId,
                      Window* owner)
-    : SpriteWindow(className, width, height, cursorId, bitmapId, 1, owner, false) {}
+    : SpriteWindow(className, width, height, cursorId, bitmapId, 1, owner, false),
+      menu(nullptr),
+      popupMenu(nullptr),
+      dragging(false),
+      left(kStartLeft),
+      top(kStartTop),
+      anchorX(0),
+      anchorY(0) {}
 
 Backboard::~Backboard() = default;
+
+bool Backboard::OnCreate() {
+  if (!SpriteWindow::OnCreate())
+    return false;
+  // Freed by OnDestroy even when a later step fails, since Create then closes the window.
+  menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_POPUP_MENU));
+  if (menu == nullptr)
+    return false;
+  popupMenu = GetSubMenu(menu, kPopupIndex);
+  if (popupMenu == nullptr)
+    return false;
+  SetWindowPos(hwnd, nullptr, left, top, 0, 0, kPlaceFlags);
+  const HRGN outline =
+      CreatePolygonRgn(backboardOutline, static_cast<int>(std::size(backboardOutline)), WINDING);
+  return GiveRegionToWindow(hwnd, outline);
+}
+
+void Backboard::OnKeyDown(WPARAM key, unsigned, unsigned) {
+  if (key == VK_ESCAPE)
+    DestroyOwnerAbove(hwnd, kOwnersToApplication);
+}
+
+void Backboard::OnLButtonDown(WPARAM, int x, int y) {
+  anchorX = x;
+  anchorY = y;
+  dragging = true;
+  // Captured, the drag keeps receiving the pointer when it leaves the board, and the release
+  // that ends the drag reaches the board wherever it happens.
+  SetCapture(hwnd);
+}
+
+void Backboard::OnLButtonUp(WPARAM, int, int) {
+  if (!dragging)
+    return;
+  dragging = false;
+  ReleaseCapture();
+}
+
+void Backboard::OnMouseMove(WPARAM, int x, int y) {
+  if (!dragging)
+    return;
+  // The hoop moves only as a whole: without its net or scoreboard nothing moves.
+  const HWND net = FindCourtWindow("bballnet");
+  const HWND scoreboard = FindCourtWindow("bballscoreb");
+  if (net == nullptr || scoreboard == nullptr)
+    return;
+  // The anchor stays: after the move the pointer is again at the grab point.
+  left += x - anchorX;
+  top += y - anchorY;
+  MoveAssembly(net, scoreboard);
+}
+
+void Backboard::MoveAssembly(HWND net, HWND scoreboard) {
+  SetWindowPos(GetParent(hwnd), nullptr, left, top, 0, 0, kDragFlags);
+  SetWindowPos(hwnd, nullptr, left, top, 0, 0, kDragFlags);
+  SetWindowPos(net, nullptr, left + kNetOffsetX, top + kNetOffsetY, 0, 0, kDragFlags);
+  SetWindowPos(scoreboard, nullptr, left + kScoreboardOffsetX, top + kScoreboardOffsetY, 0, 0,
+               kDragFlags);
+}
+
+void Backboard::OnRButtonDown(WPARAM, int x, int y) {
+  // Returns when the menu closes; a chosen item comes back as WM_COMMAND.
+  TrackPopupMenu(popupMenu, kMenuFlags, left + x, top + y, 0, hwnd, nullptr);
+}
+
+bool Backboard::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (wParam) {
+    case ID_EXIT:
+      DestroyOwnerAbove(hwnd, kOwnersToApplication);
+      return true;
+    case ID_RESET_SCORE:
+      ResetScore();
+      return true;
+    case ID_SOUND:
+      ToggleSoundItem();
+      return true;
+    default:
+      return SpriteWindow::OnCommand(wParam, lParam);
+  }
+}
+
+void Backboard::ResetScore() {
+  score = 0;
+  const HWND scoreboard = FindCourtWindow("bballscoreb");
+  if (scoreboard != nullptr)
+    InvalidateRect(scoreboard, nullptr, FALSE);
+}
+
+// The check mark follows the switch only here; the menu resource starts it checked, as sound
+// starts on.
+void Backboard::ToggleSoundItem() {
+  ToggleSound();
+  CheckMenuItem(popupMenu, ID_SOUND, MF_BYCOMMAND | (IsSoundEnabled() ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void Backboard::OnDestroy() {
+  if (menu != nullptr) {
+    DestroyMenu(menu);  // destroys popupMenu with it
+    menu = nullptr;
+    popupMenu = nullptr;
+  }
+  SpriteWindow::OnDestroy();
+}

@@ -1,4 +1,8 @@
-// The backboard: the largest window of the hoop and its handle.
+// The backboard: the largest window of the hoop and its handle. A left-button drag moves the whole
+// hoop (the application window, the backboard, the net and the scoreboard) with the grab point
+// fixed under the pointer; a right click opens the popup menu with Sound, Reset Score and Exit.
+// It owns the menu it loads, freed when its window is destroyed, and through SpriteWindow its
+// picture; its outline region belongs to the system once the window has accepted it.
 #pragma once
 
 #include "window/SpriteWindow.h"
@@ -12,4 +16,26 @@ class Backboard : public SpriteWindow {
             int bitmapId,
             Window* owner);
   ~Backboard() override;
+
+  void OnKeyDown(WPARAM key, unsigned repeatCount, unsigned keyFlags) override;
+  void OnLButtonDown(WPARAM keyState, int x, int y) override;
+  void OnLButtonUp(WPARAM keyState, int x, int y) override;
+  void OnRButtonDown(WPARAM keyState, int x, int y) override;
+  void OnMouseMove(WPARAM keyState, int x, int y) override;
+  void OnDestroy() override;
+  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+  bool OnCreate() override;
+
+  HMENU menu;       // the popup menu resource as loaded; owned
+  HMENU popupMenu;  // its first submenu, the one shown; destroyed with menu
+  bool dragging;    // from a left-button press on the backboard until its release
+  int left;         // screen position of the top-left corner, as the drag keeps it
+  int top;
+  int anchorX;  // client point where the left button went down; meaningful while dragging
+  int anchorY;
+
+ private:
+  void MoveAssembly(HWND net, HWND scoreboard);
+  void ResetScore();
+  void ToggleSoundItem();
 };

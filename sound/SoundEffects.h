@@ -17,9 +17,9 @@ bool SoundGuardOpen();
 bool ToggleSound();
 bool IsSoundEnabled();
 
-extern bool soundEnabled;         // the switch behind the menu's "Sound" item
-extern bool soundGuardOpen;       // false while a basket sound may still be playing
-extern Stopwatch soundGuardClock; // restarted whenever a basket sound starts
+extern bool soundEnabled;          // the switch behind the menu's "Sound" item
+extern bool soundGuardOpen;        // false while a basket sound may still be playing
+extern Stopwatch soundGuardClock;  // restarted whenever a basket sound starts
 
 // The player. Tests replace it to hear what the program plays; it defaults to PlaySoundA.
 extern BOOL(WINAPI* playSoundCall)(LPCSTR sound, HMODULE module, DWORD flags);

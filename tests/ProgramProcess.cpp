@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -81,6 +82,18 @@ IMAGE_RESOURCE_DIRECTORY_ENTRY* FindTypeEntry(BYTE* section, LPCSTR type) {
   return nullptr;
 }
 
+// The loader finds integer identifiers by binary search, so a directory's identifier entries
+// (after its named ones) must stay in ascending order.
+void SortIdEntries(BYTE* section, DWORD directoryOffset) {
+  auto* directory = reinterpret_cast<IMAGE_RESOURCE_DIRECTORY*>(section + directoryOffset);
+  auto* named = reinterpret_cast<IMAGE_RESOURCE_DIRECTORY_ENTRY*>(directory + 1);
+  auto* first = named + directory->NumberOfNamedEntries;
+  std::sort(first, first + directory->NumberOfIdEntries,
+            [](const IMAGE_RESOURCE_DIRECTORY_ENTRY& a, const IMAGE_RESOURCE_DIRECTORY_ENTRY& b) {
+              return a.Id < b.Id;
+            });
+}
+
 // Renumbers the resource in the image's resource directory, so that the program no longer finds
 // it by its identifier. (UpdateResourceA cannot be used: Wine does not delete resources.)
 bool RenumberResource(std::string& image, LPCSTR type, WORD id) {
@@ -97,11 +110,11 @@ bool RenumberResource(std::string& image, LPCSTR type, WORD id) {
     const IMAGE_RESOURCE_DIRECTORY_ENTRY* typeEntry = FindTypeEntry(resources, type);
     if (typeEntry == nullptr || !typeEntry->DataIsDirectory)
       return false;
-    IMAGE_RESOURCE_DIRECTORY_ENTRY* entry =
-        FindEntry(resources, typeEntry->OffsetToDirectory, id);
+    IMAGE_RESOURCE_DIRECTORY_ENTRY* entry = FindEntry(resources, typeEntry->OffsetToDirectory, id);
     if (entry == nullptr)
       return false;
     entry->Id = static_cast<WORD>(id + kRenumberOffset);
+    SortIdEntries(resources, typeEntry->OffsetToDirectory);
     return true;
   }
   return false;

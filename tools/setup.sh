@@ -8,6 +8,7 @@ KESTROW_PACKAGES=(
   wine wine32:i386 wine64
   xvfb xauth xdotool x11-utils imagemagick
   googletest
+  libasound2 libasound2:i386
   sox python3 python3-pil python3-numpy fonts-dejavu-core
 )
 
@@ -39,7 +40,9 @@ kestrow_install_packages() {
 }
 
 # kestrow_prepare_prefix DIR [WIDTHxHEIGHT]: a Wine prefix of the project's own, made without
-# questions; with a size, it gets Wine's virtual desktop of that size.
+# questions. With a size it is a test prefix: it gets Wine's virtual desktop of that size, and it
+# plays through Wine's ALSA driver whether or not a sound server runs, so that the ALSA
+# configuration of the test run (tools/alsa-record.conf) records every sound.
 kestrow_prepare_prefix() {
   local prefix=$1 desktop=${2:-}
   export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -51,6 +54,7 @@ kestrow_prepare_prefix() {
   if [ -n "$desktop" ]; then
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
   fi
   # The desktop process started so far has not seen the settings; the next program starts anew.
   wineserver -k 2>/dev/null || true

@@ -24,8 +24,8 @@ bool SpriteWindow::OnCreate() {
   if (windowDC == nullptr)
     return false;
 
-  bitmap = static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0,
-                                           0, LR_DEFAULTCOLOR));
+  bitmap = static_cast<HBITMAP>(
+      LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
   if (bitmap == nullptr)
     return false;
 

@@ -27,10 +27,10 @@ class SpriteWindow : public Window {
   // Frees the memory device context and the strip; does nothing when nothing is loaded.
   void ReleaseBitmap();
 
-  int bitmapId;      // strip bitmap in the program's module
-  int frameCount;    // frames in the strip, at least 1
-  int frame;         // frame shown, 0 to frameCount - 1
-  HGDIOBJ oldBitmap; // what memoryDC held before the strip; not owned
-  HBITMAP bitmap;    // the strip; owned
-  HDC memoryDC;      // holds the strip; owned
+  int bitmapId;       // strip bitmap in the program's module
+  int frameCount;     // frames in the strip, at least 1
+  int frame;          // frame shown, 0 to frameCount - 1
+  HGDIOBJ oldBitmap;  // what memoryDC held before the strip; not owned
+  HBITMAP bitmap;     // the strip; owned
+  HDC memoryDC;       // holds the strip; owned
 };

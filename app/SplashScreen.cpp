@@ -1,0 +1,82 @@
+#include "app/SplashScreen.h"
+
+#include "res/resource.h"
+
+namespace {
+
+const SplashScreen* AttachedSplash(HWND dialog) {
+  return reinterpret_cast<const SplashScreen*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+}
+
+// The template's own size never shows: the window, border included, takes the picture's size and
+// stands in the middle of the screen.
+void CentreOnScreen(HWND dialog, const SplashScreen& splash) {
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2 - splash.width / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2 - splash.height / 2;
+  MoveWindow(dialog, x, y, splash.width, splash.height, TRUE);
+}
+
+}  // namespace
+
+SplashScreen::SplashScreen(HINSTANCE instance, HWND owner)
+    : instance(instance), owner(owner), bitmap(nullptr), width(0), height(0) {}
+
+SplashScreen::~SplashScreen() {
+  if (bitmap != nullptr)
+    DeleteObject(bitmap);
+}
+
+void SplashScreen::Show() {
+  if (bitmap == nullptr) {
+    bitmap = static_cast<HBITMAP>(
+        LoadImageA(instance, MAKEINTRESOURCEA(IDB_SPLASH), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    if (bitmap == nullptr)
+      return;  // no picture, no splash: start-up goes on
+  }
+  BITMAP info;
+  if (GetObjectA(bitmap, sizeof info, &info) == 0)
+    return;  // a dialog without the picture's size could not be seen to be dismissed
+  width = info.bmWidth;
+  height = info.bmHeight;
+  // However the dialog ends, start-up continues; its result means nothing here.
+  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH), owner, SplashDialogProc,
+                  reinterpret_cast<LPARAM>(this));
+}
+
+void SplashScreen::DrawBitmap(HDC hdc) const {
+  const HDC memoryDC = CreateCompatibleDC(hdc);
+  if (memoryDC == nullptr)
+    return;
+  const HGDIOBJ previous = SelectObject(memoryDC, bitmap);
+  BitBlt(hdc, 0, 0, width, height, memoryDC, 0, 0, SRCCOPY);
+  SelectObject(memoryDC, previous);
+  DeleteDC(memoryDC);
+}
+
+INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
+      CentreOnScreen(dialog, *reinterpret_cast<const SplashScreen*>(lParam));
+      return FALSE;
+    case WM_ERASEBKGND:
+      // The whole picture is drawn as the background; there is no paint of its own. Until the
+      // object is attached there is nothing to draw, and the system erases as usual.
+      if (const SplashScreen* splash = AttachedSplash(dialog)) {
+        splash->DrawBitmap(reinterpret_cast<HDC>(wParam));
+        return TRUE;
+      }
+      return FALSE;
+    case WM_COMMAND:
+      // Without controls, Enter arrives as IDOK and Esc (or the system close command) as IDCANCEL.
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+        EndDialog(dialog, LOWORD(wParam));
+      return FALSE;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      EndDialog(dialog, IDOK);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

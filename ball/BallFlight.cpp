@@ -1,0 +1,128 @@
+// The flight step: the time since the last step, run in 20 ms sub-steps of gravity, drag and
+// movement, ended early by the first contact with an edge.
+#include "ball/Ball.h"
+
+#include "app/GameState.h"
+#include "res/resource.h"
+#include "sound/SoundEffects.h"
+
+namespace {
+
+constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr double kSecondsPerMillisecond = 0.001;
+constexpr double kSubStepMs = 20;         // milliseconds of flight per sub-step
+constexpr double kSubStepSeconds = 0.02;  // the same, for a full sub-step
+constexpr double kDragFactor = 0.985;     // per sub-step, whatever its length
+constexpr double kBounceFactor = -0.75;   // across the edge that was hit
+constexpr int kRestBand = 5;              // pixels above the floor where the ball may settle
+constexpr double kRestSpeed = 10;         // pixels per second; slower is stopped near the floor
+
+// A full sub-step while more than one remains, else the rest of the time.
+double SubStepSeconds(double remainingMs) {
+  return remainingMs > kSubStepMs ? kSubStepSeconds : remainingMs * kSecondsPerMillisecond;
+}
+
+bool IsSlow(double speed) {
+  return -kRestSpeed < speed && speed < kRestSpeed;
+}
+
+}  // namespace
+
+int Ball::Step() {
+  // The clock keeps running while the ball is held; the throw restarts it.
+  if (dragging)
+    return kNoContact;
+  elapsedMs = physicsClock.Elapsed() * kMillisecondsPerSecond;
+  physicsClock.Restart();
+
+  double remainingMs = elapsedMs;
+  if (!(remainingMs > 0))
+    return kNoContact;
+  for (;;) {
+    const double dt = SubStepSeconds(remainingMs);
+    const Vector2 timeStep(dt, dt);
+    ApplyGravity(timeStep);
+    velocity = velocity * Vector2(kDragFactor, kDragFactor);
+    Vector2 newPosition = position + velocity * timeStep;
+
+    if (HitFloor(newPosition))
+      return kFloorContact;
+    if (HitCeiling(newPosition))
+      return kCeilingContact;
+    if (HitLeftWall(newPosition) || HitRightWall(newPosition))
+      return kWallContact;
+
+    SettleNearFloor(&newPosition);
+    if (shotInFlight)
+      CheckHoop(&newPosition);
+    SetPosition(newPosition);
+
+    remainingMs -= kSubStepMs;
+    if (!(remainingMs > 0))
+      return kNoContact;
+  }
+}
+
+// A ball lying on the floor (or below it) gets no gravity.
+void Ball::ApplyGravity(const Vector2& timeStep) {
+  if (static_cast<int>(position.y) < FloorY())
+    velocity = velocity + gravity * timeStep;
+}
+
+bool Ball::HitFloor(Vector2 newPosition) {
+  if (static_cast<int>(newPosition.y) > FloorY()) {
+    velocity.y = velocity.y * kBounceFactor;
+    newPosition.y = FloorY();
+    SetPosition(newPosition);
+    PlayEffect(IDW_FLOOR, instance);
+    return true;
+  }
+  return false;
+}
+
+// The ceiling is the screen's top edge, not the work area's.
+bool Ball::HitCeiling(Vector2 newPosition) {
+  if (static_cast<int>(newPosition.y) < 0) {
+    velocity.y = velocity.y * kBounceFactor;
+    newPosition.y = 0;
+    SetPosition(newPosition);
+    PlayEffect(IDW_FLOOR, instance);
+    return true;
+  }
+  return false;
+}
+
+// The left wall is the screen's left edge, not the work area's.
+bool Ball::HitLeftWall(Vector2 newPosition) {
+  if (static_cast<int>(newPosition.x) < 0) {
+    velocity.x = velocity.x * kBounceFactor;
+    newPosition.x = 0;
+    SetPosition(newPosition);
+    PlayEffect(IDW_WALL, instance);
+    return true;
+  }
+  return false;
+}
+
+bool Ball::HitRightWall(Vector2 newPosition) {
+  if (static_cast<int>(newPosition.x) + width > WorkAreaRight()) {
+    velocity.x = velocity.x * kBounceFactor;
+    newPosition.x = WorkAreaRight() - width;
+    SetPosition(newPosition);
+    PlayEffect(IDW_WALL, instance);
+    return true;
+  }
+  return false;
+}
+
+// Close above the floor a slow vertical motion ends on the floor, and a slow horizontal one ends.
+void Ball::SettleNearFloor(Vector2* newPosition) {
+  if (!(newPosition->y > FloorY() - kRestBand))
+    return;
+  if (IsSlow(velocity.y)) {
+    velocity.y = 0;
+    newPosition->y = FloorY();
+  }
+  if (IsSlow(velocity.x))
+    velocity.x = 0;
+}

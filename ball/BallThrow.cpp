@@ -1,0 +1,140 @@
+// Grab, drag and throw. The press picks the ball up under the cursor, every move carries it and
+// keeps the last two distinct positions with their times, and the release throws it with the
+// velocity of the stretch from the older of them. A throw already heading for the net is bent
+// towards a path over a point above the net (the shot assist).
+#include "ball/Ball.h"
+
+#include <cmath>
+
+#include "app/GameState.h"
+
+namespace {
+
+constexpr double kMillisecondsPerSecond = 1000;
+constexpr double kMinThrowMs = 5;      // a shorter last stretch of the drag only drops the ball
+constexpr double kMinThrowPixels = 2;  // so does a shorter displacement
+
+constexpr double kApexHeight = 120;       // pixels above the net centre
+constexpr double kApexNetShare = 0.4;     // of the net centre's x in the apex point's x
+constexpr double kApexBallShare = 0.6;    // of the ball centre's x
+constexpr double kAssistSpeedScale = 66;  // pixels per second per square root of a pixel
+constexpr double kAimWeight = 0.7;        // of the aimed velocity; the throw's own gets the rest
+
+Vector2 Scale(double factor) {
+  return Vector2(factor, factor);
+}
+
+double Length(const Vector2& a) {
+  return std::sqrt(a.x * a.x + a.y * a.y);
+}
+
+// The centre of the net rectangle, in floating point.
+Vector2 NetCentre(const RECT& backboard) {
+  const int left = backboard.left + Ball::kNetLeft;
+  const int top = backboard.top + Ball::kNetTop;
+  const int bottom = backboard.bottom + Ball::kNetBottom;
+  return Vector2(left + (Ball::kNetRight - Ball::kNetLeft) * 0.5, top + (bottom - top) * 0.5);
+}
+
+// True unless the throw moves away from the net on either axis; a still axis passes.
+bool HeadsForNet(const Vector2& toNet, const Vector2& release) {
+  return toNet.x * release.x >= 0 && toNet.y * release.y >= 0;
+}
+
+// The release bent towards a path from the ball centre over the apex point, at a speed that
+// grows with the distance to the net; a slow throw keeps part of its slowness.
+Vector2 AssistedVelocity(const Vector2& ballCentre,
+                         const Vector2& netCentre,
+                         const Vector2& release) {
+  const double dist = Distance(ballCentre, netCentre);
+  const Vector2 apex(kApexNetShare * netCentre.x + kApexBallShare * ballCentre.x,
+                     netCentre.y - kApexHeight);
+  const double toApex = Distance(ballCentre, apex);
+  // A ball centred on the apex point has no direction to aim along: it flies as thrown.
+  if (toApex == 0)
+    return release;
+  const double speed = kAssistSpeedScale * std::sqrt(dist);
+  const Vector2 aimed = (apex - ballCentre) * Scale(speed / toApex);
+  const double releaseSpeed = Length(release);
+  const Vector2 rescaled = release * Scale(speed / releaseSpeed);
+  Vector2 blend = Scale(kAimWeight) * aimed + Scale(1 - kAimWeight) * rescaled;
+  const double ratio = releaseSpeed / toApex;
+  if (ratio < 1)
+    blend = blend * Scale(ratio);
+  return blend;
+}
+
+}  // namespace
+
+void Ball::OnKeyDown(WPARAM key, unsigned, unsigned) {
+  if (key != VK_ESCAPE)
+    return;
+  // ball -> scoreboard -> backboard -> application window, whose end is the program's.
+  DestroyWindow(GetParent(GetParent(GetParent(hwnd))));
+}
+
+void Ball::OnLButtonDown(WPARAM, int x, int y) {
+  dragging = true;
+  SetCapture(hwnd);
+  SetPosition(UnderCursor(x, y));
+  velocity = Vector2(0, 0);
+  dragSampleIndex = 0;
+  dragSamples[0] = position;
+  dragSamples[1] = position;
+  dragSampleTimes[0] = 0;
+  dragSampleTimes[1] = 0;
+  dragClock.Restart();
+}
+
+void Ball::OnMouseMove(WPARAM, int x, int y) {
+  if (!dragging)
+    return;
+  SetPosition(UnderCursor(x, y));
+  const Vector2& newest = dragSamples[dragSampleIndex];
+  if (position.x == newest.x && position.y == newest.y)
+    return;
+  dragSampleIndex = 1 - dragSampleIndex;
+  dragSamples[dragSampleIndex] = position;
+  dragSampleTimes[dragSampleIndex] = dragClock.Elapsed() * kMillisecondsPerSecond;
+}
+
+void Ball::OnLButtonUp(WPARAM, int x, int y) {
+  if (!dragging)
+    return;
+  dragging = false;
+  ReleaseCapture();
+  shotInFlight = true;
+  Throw(UnderCursor(x, y));
+  // The flight starts from the release, whatever the throw left in velocity.
+  physicsClock.Restart();
+}
+
+// Where the grab puts the ball for a cursor at client point (x, y): centred under it. The window
+// has no frame, so the client origin is the window's top-left corner.
+Vector2 Ball::UnderCursor(int x, int y) const {
+  return position + Vector2(x, y) - Vector2(width / 2, height / 2);
+}
+
+// Sets velocity from the last stretch of the drag, ending at releasePoint; the ball drops when
+// that stretch is too short in time or length.
+void Ball::Throw(const Vector2& releasePoint) {
+  const int older = 1 - dragSampleIndex;
+  const double stretchMs = dragClock.Elapsed() * kMillisecondsPerSecond - dragSampleTimes[older];
+  if (!(stretchMs > kMinThrowMs))
+    return;
+  const Vector2 displacement = releasePoint - dragSamples[older];
+  velocity = displacement;
+  // Past both thresholds the release speed is above 0, so the assist can rescale it.
+  if (!(Length(displacement) > kMinThrowPixels))
+    return;
+  const Vector2 release = displacement * Scale(kMillisecondsPerSecond / stretchMs);
+  velocity = release;
+
+  RECT backboard;
+  if (!GetBackboardRect(&backboard))
+    return;
+  const Vector2 ballCentre = position + Vector2(width / 2, height / 2);
+  const Vector2 netCentre = NetCentre(backboard);
+  if (HeadsForNet(netCentre - ballCentre, release))
+    velocity = AssistedVelocity(ballCentre, netCentre, release);
+}

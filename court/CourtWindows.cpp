@@ -1,0 +1,18 @@
+#include "court/CourtWindows.h"
+
+bool GiveRegionToWindow(HWND window, HRGN region) {
+  if (region == nullptr)
+    return false;
+  if (SetWindowRgn(window, region, FALSE) != 0)
+    return true;
+  DeleteObject(region);
+  return false;
+}
+
+void DestroyOwnerAbove(HWND window, int ownerLevels) {
+  HWND owner = window;
+  for (int level = 0; level < ownerLevels && owner != nullptr; ++level)
+    owner = GetParent(owner);
+  if (owner != nullptr)
+    DestroyWindow(owner);
+}

@@ -1,0 +1,129 @@
+#include "tests/CourtAssembly.h"
+
+#include "app/GameState.h"
+#include "res/resource.h"
+#include "sound/SoundEffects.h"
+
+namespace {
+
+constexpr int kBallSize = 50;
+const char* const kClassNames[] = {"Kestrow Basketball", "backboard", "bballscoreb",
+                                   "courttestball", "bballnet"};
+
+}  // namespace
+
+StandInBall::StandInBall(Window* owner)
+    : Window("courttestball", kBallSize, kBallSize, 0, owner, false, false) {}
+
+void StandInBall::OnPaint() {
+  ValidateRect(hwnd, nullptr);
+}
+
+CourtAssembly::CourtAssembly(CourtParts parts)
+    : parts(parts),
+      app(100, 150),
+      backboard("backboard", 187, 134, IDC_POINTING_HAND, IDB_BACKBOARD, &app),
+      scoreboard("bballscoreb", 49, 35, 0, IDB_SCOREBOARD, &backboard),
+      ball(parts.scoreboard ? static_cast<Window*>(&scoreboard) : &backboard),
+      net("bballnet", 83, 76, 0, IDB_NET, 1, &ball) {
+  score = 0;
+  soundEnabled = true;
+  TakeQuitCode();
+}
+
+CourtAssembly::~CourtAssembly() {
+  if (app.hwnd != nullptr && IsWindow(app.hwnd))
+    SendMessageA(app.hwnd, WM_CLOSE, 0, 0);
+  PumpMessages();
+  TakeQuitCode();
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  for (const char* name : kClassNames)
+    UnregisterClassA(name, instance);
+}
+
+bool CourtAssembly::Create() {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (!app.Create(instance) || !backboard.Create(instance))
+    return false;
+  if (parts.scoreboard && !scoreboard.Create(instance))
+    return false;
+  if (!ball.Create(instance))
+    return false;
+  if (parts.net && !net.Create(instance))
+    return false;
+  PumpMessages();
+  return true;
+}
+
+std::vector<HWND> CourtAssembly::LiveWindows() const {
+  std::vector<HWND> live;
+  for (const HWND hwnd : {app.hwnd, backboard.hwnd, scoreboard.hwnd, ball.hwnd, net.hwnd})
+    if (hwnd != nullptr && IsWindow(hwnd))
+      live.push_back(hwnd);
+  return live;
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, WM_QUIT - 1, PM_REMOVE) ||
+         PeekMessageA(&msg, nullptr, WM_QUIT + 1, 0xFFFFFFFF, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+long long TakeQuitCode() {
+  MSG msg;
+  if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+    return static_cast<long long>(static_cast<int>(msg.wParam));
+  return -1;
+}
+
+POINT WindowCorner(HWND hwnd) {
+  RECT rect = {};
+  GetWindowRect(hwnd, &rect);
+  return {rect.left, rect.top};
+}
+
+bool RegionHasPixel(HWND hwnd, int x, int y) {
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool has = GetWindowRgn(hwnd, region) != ERROR && PtInRegion(region, x, y) != FALSE;
+  DeleteObject(region);
+  return has;
+}
+
+std::vector<DWORD> ReadPixels(HDC source, int width, int height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HDC memory = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+  GdiFlush();
+  const DWORD* pixels = static_cast<const DWORD*>(bits);
+  std::vector<DWORD> result(pixels, pixels + width * height);
+  for (DWORD& pixel : result)
+    pixel &= 0x00FFFFFF;
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(dib);
+  return result;
+}
+
+std::vector<DWORD> ReadWindowPixels(HWND hwnd, int width, int height) {
+  const HDC windowDC = GetDC(hwnd);
+  std::vector<DWORD> pixels = ReadPixels(windowDC, width, height);
+  ReleaseDC(hwnd, windowDC);
+  return pixels;
+}
+
+LPARAM MousePoint(int x, int y) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)),
+                    static_cast<WORD>(static_cast<short>(y)));
+}

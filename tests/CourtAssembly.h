@@ -1,0 +1,68 @@
+// The hoop built inside a test program, from the test program's own resources: the application
+// window, the backboard, the scoreboard, a stand-in for the ball and the net, each owned by the
+// one before it as in the toy. Either the scoreboard or the net may be left out.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "court/Backboard.h"
+#include "court/Net.h"
+#include "court/Scoreboard.h"
+#include "window/AppWindow.h"
+
+// A plain window where the ball stands in the owner chain; it only keeps itself painted.
+class StandInBall : public Window {
+ public:
+  explicit StandInBall(Window* owner);
+  void OnPaint() override;
+};
+
+struct CourtParts {
+  bool scoreboard = true;
+  bool net = true;
+};
+
+class CourtAssembly {
+ public:
+  explicit CourtAssembly(CourtParts parts = {});
+  // Closes whatever windows are left, takes their quit message off the queue and unregisters the
+  // window classes, so the next test can build the hoop again.
+  ~CourtAssembly();
+  CourtAssembly(const CourtAssembly&) = delete;
+  CourtAssembly& operator=(const CourtAssembly&) = delete;
+
+  // Creates the windows in the toy's order; false when one of them could not be made.
+  bool Create();
+
+  // The windows of the assembly that still exist.
+  std::vector<HWND> LiveWindows() const;
+
+  CourtParts parts;
+  AppWindow app;
+  Backboard backboard;
+  Scoreboard scoreboard;
+  StandInBall ball;
+  Net net;
+};
+
+// Dispatches every message waiting for this thread except the quit message, which stays queued.
+void PumpMessages();
+
+// Takes the quit message off the thread's queue; -1 when none was posted.
+long long TakeQuitCode();
+
+// A window's top-left corner in screen pixels.
+POINT WindowCorner(HWND hwnd);
+
+// Whether the pixel (x, y) of the window lies inside the window's region.
+bool RegionHasPixel(HWND hwnd, int x, int y);
+
+// The pixels of a device context from (0, 0) as 0x00RRGGBB values, row by row.
+std::vector<DWORD> ReadPixels(HDC source, int width, int height);
+// The same, read from a window's device context.
+std::vector<DWORD> ReadWindowPixels(HWND hwnd, int width, int height);
+
+// An lParam with client coordinates that may be negative, as a captured mouse delivers them.
+LPARAM MousePoint(int x, int y);
