@@ -30,9 +30,13 @@ class ToyTestCase(unittest.TestCase):
         self.toys = []
 
     def tearDown(self):
+        self.end_toys()
+
+    def end_toys(self):
         for toy in self.toys:
             if toy.running():
                 toy.end()
+        self.toys = []
 
     def start_toy(self, without=None):
         toy = Toy.start(self.probe, self.desktop, without)

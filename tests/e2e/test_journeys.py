@@ -13,7 +13,7 @@ from toy import (APP, BACKBOARD, BALL, BALL_HALF, BALL_SIZE, NET, NET_OFFSET, SC
 # A throw that the shot assist takes into the basket: the ball's top-left corner as it leaves the
 # hand, and the last stretch of the drag, up and to the left towards the hoop.
 SCORING_LAUNCH = (460, 580)
-SCORING_STEP = (-8, -20)
+SCORING_STEP = (-24, -60)
 # Dropped with no speed from here, the ball falls onto the left half of the rim.
 LEFT_RIM_DROP = (120, 60)
 FAR_FROM_HOOP = (650, 300)
@@ -23,6 +23,7 @@ LEFT_RIM = (10, 93)
 HOOP_TOP = 102
 GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for this long
 TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
+MENU_BORDER = 4  # pixels of the menu's frame, left of its entries
 PLAY_LATENCY = 1.0  # seconds; the most that Wine takes to start a sound on a new device
 
 
@@ -78,9 +79,9 @@ class BasketJourney(ToyTestCase):
         board = toy.rect(BACKBOARD)
         path = toy.trace(2.5)
         net = toy.rect(NET)
-        through = [p for p in path if net[0] <= p[0] and p[0] + BALL_SIZE <= net[2]
-                   and net[1] <= p[1] + BALL_HALF <= net[3]]
-        self.assertTrue(through, f"the ball drops through the net {net}: {path[::8]}")
+        through = [(x, y) for _, x, y in path if net[0] <= x and x + BALL_SIZE <= net[2]
+                   and net[1] <= y + BALL_HALF <= net[3]]
+        self.assertTrue(through, f"the ball drops through the net {net}: {path[::4]}")
         rest = toy.wait_for_rest()
         self.assertEqual(rest[0], board[0] + BASKET_LEFT, "it falls straight from the hoop")
         self.assertEqual(rest[3], self.work_area()[3])
@@ -165,8 +166,10 @@ class MenuJourney(ToyTestCase):
         self.assertTrue(self.sound_checked(toy), "Sound starts checked")
         self.assertTrue(toy.choose(self.SOUND))
         self.assertFalse(self.sound_checked(toy), "Sound unchecked after choosing it")
+        watch = Watch(Recording())
         toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
         toy.wait_for_rest()
+        self.assertEqual(watch.stop().sounds(), [], "the basket and its bounces are silent")
         self.assertEqual(reader.check(2, toy.digits()), [], "a silent basket still scores")
         self.assertTrue(toy.choose(self.SOUND))
         self.assertTrue(self.sound_checked(toy), "Sound checked again")
@@ -181,18 +184,32 @@ class MenuJourney(ToyTestCase):
         toy.open_menu()
         sound, reset, _ = toy.menu_items()
         self.assertTrue(toy.close_menu())
-        margin = _text_start(reset)
-        box = (2, 2, margin, sound.height - 2)
-        return sound.crop(box).tobytes() != reset.crop(box).tobytes()
+        text = _text_start(reset)
+        self.assertFalse(_has_mark(reset, text))
+        return _has_mark(sound, text)
 
 
-def _text_start(item):
-    """The first column of an entry's picture that differs from its background."""
-    background = item.getpixel((item.width // 2, 1))
-    for x in range(2, item.width):
-        if any(item.getpixel((x, y)) != background for y in range(item.height)):
+def _text_start(entry):
+    """The first column inside the menu's frame where an entry's picture differs from its
+    background."""
+    background = entry.getpixel((MENU_BORDER, entry.height // 2))
+    for x in range(MENU_BORDER, entry.width):
+        if any(entry.getpixel((x, y)) != background for y in _middle_rows(entry)):
             return x
-    return item.width
+    return entry.width
+
+
+def _has_mark(entry, text):
+    """Whether anything is drawn in the entry's margin, clear of its text (whose first letter
+    may stand a pixel further left than another's)."""
+    background = entry.getpixel((MENU_BORDER, entry.height // 2))
+    return any(entry.getpixel((x, y)) != background
+               for x in range(MENU_BORDER, text - 2) for y in _middle_rows(entry))
+
+
+def _middle_rows(entry):
+    """The rows of an entry's text, clear of the menu's frame above the first entry."""
+    return range(entry.height // 2 - 4, entry.height // 2 + 5)
 
 
 class SoundJourney(ToyTestCase):
@@ -245,10 +262,13 @@ class EscJourney(ToyTestCase):
         for name in TOY_CLASSES:
             with self.subTest(window=name):
                 toy = self.play()
-                self.focus(toy, name)
-                self.desktop.key("Escape")
-                self.assertEqual(toy.exit_code(), 0)
-                self.assertEqual(toy.windows(), [])
+                try:
+                    self.focus(toy, name)
+                    self.desktop.key("Escape")
+                    self.assertEqual(toy.exit_code(), 0)
+                    self.assertEqual(toy.windows(), [])
+                finally:
+                    self.end_toys()
 
     def focus(self, toy, name):
         """Clicks the window where its shape takes the click; the taskbar window, which has no

@@ -193,16 +193,15 @@ class Toy:
         self.desktop.release()
 
     def throw(self, launch, step):
-        """Carries the ball to launch - 3 steps and throws it through launch with a last stretch
+        """Carries the ball to launch - 2 steps and throws it through launch with a last stretch
         of step pixels, as a flick of the wrist."""
         if not self.grab_ball():
             raise AssertionError("the ball could not be grabbed")
         here = self.ball()
-        back = (launch[0] - 3 * step[0], launch[1] - 3 * step[1])
+        back = (launch[0] - 2 * step[0], launch[1] - 2 * step[1])
         self.carry(_path((here[0], here[1]), back), pause=0.03)
         time.sleep(0.15)
-        self.carry([(back[0] + k * step[0], back[1] + k * step[1]) for k in (1, 2, 3)],
-                   pause=0.03)
+        self.carry([(back[0] + step[0], back[1] + step[1]), launch], pause=0.03)
         self.desktop.release()
 
     # The backboard.

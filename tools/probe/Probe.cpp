@@ -44,6 +44,13 @@ HWND VisibleWindowOfClass(const char* className) {
   return hwnd != nullptr && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
+// The rest of the command line: a window class, which may hold spaces.
+std::string RestOf(std::istringstream& arguments) {
+  std::string rest;
+  std::getline(arguments >> std::ws, rest);
+  return rest;
+}
+
 void WriteError(JsonWriter& reply, const char* message) {
   reply.Key("error").Value(std::string(message));
 }
@@ -153,8 +160,7 @@ void Probe::Windows(std::istringstream& arguments, JsonWriter& reply) {
 
 void Probe::Region(std::istringstream& arguments, JsonWriter& reply) {
   const ProgramProcess* program = Program(arguments);
-  std::string className;
-  arguments >> className;
+  const std::string className = RestOf(arguments);
   const HWND hwnd = program != nullptr ? program->FindWindowOfClass(className.c_str()) : nullptr;
   if (hwnd == nullptr)
     return WriteError(reply, "no such window");
@@ -209,8 +215,7 @@ void Probe::Foreground(JsonWriter& reply) {
 
 void Probe::Activate(std::istringstream& arguments, JsonWriter& reply) {
   const ProgramProcess* program = Program(arguments);
-  std::string className;
-  arguments >> className;
+  const std::string className = RestOf(arguments);
   const HWND hwnd = program != nullptr ? program->FindWindowOfClass(className.c_str()) : nullptr;
   if (hwnd == nullptr)
     return WriteError(reply, "no such window");
