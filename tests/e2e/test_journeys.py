@@ -7,29 +7,18 @@ import unittest
 from recording import BASKET_SOUNDS, Recording, Watch
 from score import ScoreReader
 from session import ToyTestCase
-from toy import (APP, BACKBOARD, BALL, BALL_HALF, BALL_SIZE, NET, NET_OFFSET, SCOREBOARD,
-                 SCOREBOARD_OFFSET, TOY_CLASSES, centre, floor_contacts, offset, wait_until)
+from toy import (APP, BACKBOARD, BALL, BALL_SIZE, BASKET_LEFT, EXIT_ITEM, FAR_FROM_HOOP,
+                 LEFT_RIM_DROP, NET, NET_OFFSET, RESET_SCORE_ITEM, SCOREBOARD, SCOREBOARD_OFFSET,
+                 SCORING_STEP, SOUND_ITEM, TOY_CLASSES, centre, drop_over_net, floor_contacts,
+                 offset, scoring_launch, wait_until)
 
-# A throw that the shot assist takes into the basket: the ball's top-left corner as it leaves the
-# hand, and the last stretch of the drag, up and to the left towards the hoop.
-SCORING_LAUNCH = (460, 580)
-SCORING_STEP = (-24, -60)
-# Dropped with no speed from here, the ball falls onto the left half of the rim.
-LEFT_RIM_DROP = (120, 60)
-FAR_FROM_HOOP = (650, 300)
-# The hoop's spans, from the backboard's top-left.
-BASKET_LEFT = 67  # where a basket puts the ball's left edge
+# The left rim's span and the hoop's top, from the backboard's top-left.
 LEFT_RIM = (10, 93)
 HOOP_TOP = 102
 GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for this long
 TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
 MENU_BORDER = 4  # pixels of the menu's frame, left of its entries
 PLAY_LATENCY = 1.0  # seconds; the most that Wine takes to start a sound on a new device
-
-
-def drop_over_net(board):
-    """Where to hold the ball so that it drops straight into the net."""
-    return (board[0] + BASKET_LEFT, board[1] + 10 - BALL_SIZE)
 
 
 class StartJourney(ToyTestCase):
@@ -69,7 +58,7 @@ class BasketJourney(ToyTestCase):
         reader = ScoreReader()
         self.assertEqual(reader.check(0, toy.digits()), [])
 
-        toy.throw(SCORING_LAUNCH, SCORING_STEP)
+        toy.throw(scoring_launch(toy.rect(BACKBOARD)), SCORING_STEP)
         self.assert_basket(toy, reader, 2)
 
         toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
@@ -77,12 +66,10 @@ class BasketJourney(ToyTestCase):
 
     def assert_basket(self, toy, reader, score):
         board = toy.rect(BACKBOARD)
-        path = toy.trace(2.5)
-        net = toy.rect(NET)
-        through = [(x, y) for _, x, y in path if net[0] <= x and x + BALL_SIZE <= net[2]
-                   and net[1] <= y + BALL_HALF <= net[3]]
-        self.assertTrue(through, f"the ball drops through the net {net}: {path[::4]}")
-        rest = toy.wait_for_rest()
+        path = toy.trace_to_rest()
+        self.assertTrue(toy.went_through_net(path),
+                        f"the ball drops through the net {toy.rect(NET)}: {path[::4]}")
+        rest = toy.ball()
         self.assertEqual(rest[0], board[0] + BASKET_LEFT, "it falls straight from the hoop")
         self.assertEqual(rest[3], self.work_area()[3])
         self.assertEqual(reader.check(score, toy.digits()), [], f"the scoreboard shows {score}")
@@ -150,8 +137,6 @@ class BackboardDragJourney(ToyTestCase):
 
 
 class MenuJourney(ToyTestCase):
-    SOUND, RESET_SCORE, EXIT = range(3)
-
     def test_reset_score_sound_and_exit(self):
         toy = self.play()
         reader = ScoreReader()
@@ -160,21 +145,21 @@ class MenuJourney(ToyTestCase):
         toy.wait_for_rest()
         self.assertEqual(reader.check(2, toy.digits()), [])
 
-        self.assertTrue(toy.choose(self.RESET_SCORE))
+        self.assertTrue(toy.choose(RESET_SCORE_ITEM))
         self.assertEqual(reader.check(0, toy.digits()), [], "Reset Score shows 00")
 
         self.assertTrue(self.sound_checked(toy), "Sound starts checked")
-        self.assertTrue(toy.choose(self.SOUND))
+        self.assertTrue(toy.choose(SOUND_ITEM))
         self.assertFalse(self.sound_checked(toy), "Sound unchecked after choosing it")
         watch = Watch(Recording())
         toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
         toy.wait_for_rest()
         self.assertEqual(watch.stop().sounds(), [], "the basket and its bounces are silent")
         self.assertEqual(reader.check(2, toy.digits()), [], "a silent basket still scores")
-        self.assertTrue(toy.choose(self.SOUND))
+        self.assertTrue(toy.choose(SOUND_ITEM))
         self.assertTrue(self.sound_checked(toy), "Sound checked again")
 
-        self.assertTrue(toy.choose(self.EXIT))
+        self.assertTrue(toy.choose(EXIT_ITEM))
         self.assertEqual(toy.exit_code(), 0)
         self.assertEqual(toy.windows(), [])
 

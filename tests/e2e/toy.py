@@ -19,6 +19,18 @@ BALL_HALF = BALL_SIZE // 2
 TENS_BOX = (12, 6, 24, 30)
 UNITS_BOX = (24, 6, 40, 30)
 
+SOUND_ITEM, RESET_SCORE_ITEM, EXIT_ITEM = range(3)  # the backboard's menu, top to bottom
+
+# A throw that the shot assist takes into the basket: the ball's top-left corner as it leaves the
+# hand, from the backboard's top-left, and the last stretch of the drag, up and to the left
+# towards the hoop.
+SCORING_LAUNCH = (360, 430)
+SCORING_STEP = (-24, -60)
+# Dropped with no speed from here, the ball falls onto the left half of the rim.
+LEFT_RIM_DROP = (120, 60)
+FAR_FROM_HOOP = (650, 300)
+BASKET_LEFT = 67  # where a basket puts the ball's left edge, from the backboard's
+
 START_TIMEOUT = 30.0  # seconds; Wine starts a program slowly the first time
 EXIT_TIMEOUT = 10.0
 REST_TIMEOUT = 30.0
@@ -170,6 +182,13 @@ class Toy:
                 samples.append((now, rect[0], rect[1]))
         return samples
 
+    def went_through_net(self, path):
+        """Whether the traced ball passed through the net window, falling."""
+        net = self.rect(NET)
+        inside = [y for _, x, y in path if net[0] <= x and x + BALL_SIZE <= net[2]
+                  and net[1] <= y + BALL_HALF <= net[3]]
+        return len(inside) >= 2 and inside[-1] > inside[0]
+
     def grab_ball(self):
         """Presses on the middle of the ball where it is now; True if the ball is then held,
         centred under the pointer."""
@@ -252,6 +271,15 @@ class Toy:
         board = self.rect(SCOREBOARD)
         picture = self.desktop.screenshot(board)
         return picture.crop(TENS_BOX).tobytes(), picture.crop(UNITS_BOX).tobytes()
+
+
+def scoring_launch(board):
+    return (board[0] + SCORING_LAUNCH[0], board[1] + SCORING_LAUNCH[1])
+
+
+def drop_over_net(board):
+    """Where to hold the ball so that it drops straight into the net."""
+    return (board[0] + BASKET_LEFT, board[1] + 10 - BALL_SIZE)
 
 
 def floor_contacts(samples, floor_top, lift=10):
