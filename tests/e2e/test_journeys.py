@@ -15,6 +15,7 @@ from toy import (APP, BACKBOARD, BALL, BALL_SIZE, BASKET_LEFT, EXIT_ITEM, FAR_FR
 # The left rim's span and the hoop's top, from the backboard's top-left.
 LEFT_RIM = (10, 93)
 HOOP_TOP = 102
+STEP_TRAVEL = 30  # pixels a falling or rising ball may cover between two looks at it
 GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for this long
 TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
 MENU_BORDER = 4  # pixels of the menu's frame, left of its entries
@@ -87,9 +88,11 @@ class MissAndRimJourney(ToyTestCase):
         self.assertEqual(reader.check(0, toy.digits()), [], "a miss scores nothing")
 
         board = toy.rect(BACKBOARD)
+        watch = Watch(Recording())
         toy.drop_from(*LEFT_RIM_DROP)
         bounce = self.catch_rebound(toy, board)
         self.assertTrue(toy.grab_ball(), "the rebound is caught")
+        self.assertIn("rim", [name for _, name in watch.stop().sounds()], "the rim is heard")
         toy.carry([FAR_FROM_HOOP])
         time.sleep(0.1)
         self.desktop.release()
@@ -103,7 +106,8 @@ class MissAndRimJourney(ToyTestCase):
         while time.monotonic() < deadline:
             now = toy.ball()
             if now[1] < previous[1]:
-                self.assertGreaterEqual(previous[3], board[1] + HOOP_TOP, "it turned at the rim")
+                self.assertGreaterEqual(previous[3], board[1] + HOOP_TOP - STEP_TRAVEL,
+                                        "it turned at the rim")
                 self.assertTrue(board[0] + LEFT_RIM[0] <= previous[0] and
                                 previous[2] <= board[0] + LEFT_RIM[1], "over the left rim")
                 return previous

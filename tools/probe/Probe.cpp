@@ -83,6 +83,8 @@ std::string Probe::Answer(const std::string& line) {
     Splash(arguments, reply);
   else if (command == "menu")
     Menu(reply);
+  else if (command == "find")
+    Find(arguments, reply);
   else if (command == "foreground")
     Foreground(reply);
   else if (command == "activate")
@@ -200,6 +202,16 @@ void Probe::Menu(JsonWriter& reply) {
   RECT rect = {};
   reply.Key("rect");
   if (menu != nullptr && GetWindowRect(menu, &rect))
+    reply.Rect(rect);
+  else
+    reply.Null();
+}
+
+void Probe::Find(std::istringstream& arguments, JsonWriter& reply) {
+  const HWND hwnd = VisibleWindowOfClass(RestOf(arguments).c_str());
+  RECT rect = {};
+  reply.Key("rect");
+  if (hwnd != nullptr && GetWindowRect(hwnd, &rect))
     reply.Rect(rect);
   else
     reply.Null();

@@ -1,6 +1,7 @@
 // The probe's commands: it starts copies of the toy and tells, as one line of JSON per command,
-// what the system knows of them: windows, stacking, regions, the splash and the menu, the
-// foreground, responsiveness, exit codes, GDI objects and memory; and it changes the work area.
+// what the system knows of them: windows, stacking, regions, the splash and the menu, a window of
+// any program by class, the foreground, responsiveness, exit codes, GDI objects and memory; and
+// it changes the work area.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +28,7 @@ class Probe {
   void Region(std::istringstream& arguments, JsonWriter& reply);
   void Splash(std::istringstream& arguments, JsonWriter& reply);
   void Menu(JsonWriter& reply);
+  void Find(std::istringstream& arguments, JsonWriter& reply);  // any program's window
   void Foreground(JsonWriter& reply);
   void Activate(std::istringstream& arguments, JsonWriter& reply);
   void Cover(JsonWriter& reply);
