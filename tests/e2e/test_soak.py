@@ -1,7 +1,8 @@
 """A long session: scripted throws, drops into the net, catches in mid-air, backboard drags and
-menu use, over and over, for KESTROW_SOAK_SECONDS (120 by default; the test command runs it so).
+menu use, over and over, for KESTROW_SOAK_SECONDS (120 by default, as the test command runs it).
 The toy must keep answering, show as its score the baskets seen since the last reset, and keep
-its GDI objects and memory flat. The figures are printed at the start and at the end."""
+its GDI objects and memory flat. The figures at the start and at the end are printed and written
+to the file KESTROW_SOAK_REPORT names."""
 
 import os
 import time
@@ -42,6 +43,15 @@ class SoakTest(ToyTestCase):
         self.assertLessEqual(end["gdiObjects"], start["gdiObjects"], "GDI objects stay flat")
         self.assertLess(end["privateBytes"], start["privateBytes"] + MEMORY_SLACK,
                         "memory stays flat")
+
+    def report(self, lines):
+        """Prints the figures, and keeps them where KESTROW_SOAK_REPORT says, for the test run
+        to show even when the soak passes."""
+        print("\n" + "\n".join(lines))
+        path = os.environ.get("KESTROW_SOAK_REPORT")
+        if path:
+            with open(path, "w") as report:
+                report.write("\n".join(lines) + "\n")
 
     def cycle(self, number):
         board = self.toy.rect(BACKBOARD)

@@ -77,7 +77,8 @@ JsonWriter& JsonWriter::Null() {
 
 JsonWriter& JsonWriter::Rect(const RECT& rect) {
   BeginArray().Value(static_cast<long long>(rect.left)).Value(static_cast<long long>(rect.top));
-  return Value(static_cast<long long>(rect.right)).Value(static_cast<long long>(rect.bottom))
+  return Value(static_cast<long long>(rect.right))
+      .Value(static_cast<long long>(rect.bottom))
       .EndArray();
 }
 

@@ -238,8 +238,7 @@ void Probe::Cover(JsonWriter& reply) {
   if (cover == nullptr)
     cover = CreateWindowExA(0, "STATIC", "cover", WS_POPUP | WS_VISIBLE, kCoverRect.left,
                             kCoverRect.top, kCoverRect.right - kCoverRect.left,
-                            kCoverRect.bottom - kCoverRect.top, nullptr, nullptr, nullptr,
-                            nullptr);
+                            kCoverRect.bottom - kCoverRect.top, nullptr, nullptr, nullptr, nullptr);
   reply.Key("covered").Value(cover != nullptr && SetForegroundWindow(cover) != FALSE);
 }
 
@@ -252,8 +251,8 @@ void Probe::Responsive(std::istringstream& arguments, JsonWriter& reply) {
     return WriteError(reply, "no such window");
   DWORD_PTR result = 0;
   reply.Key("responsive")
-      .Value(SendMessageTimeoutA(backboard, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs,
-                                 &result) != 0);
+      .Value(SendMessageTimeoutA(backboard, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) !=
+             0);
 }
 
 void Probe::Gauge(std::istringstream& arguments, JsonWriter& reply) {

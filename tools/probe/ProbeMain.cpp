@@ -34,10 +34,9 @@ int main() {
   MSG msg;
   // The main thread has a message queue before the reader may post to it.
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  const HANDLE reader =
-      CreateThread(nullptr, 0, ReadCommands,
-                   reinterpret_cast<void*>(static_cast<UINT_PTR>(GetCurrentThreadId())), 0,
-                   nullptr);
+  const HANDLE reader = CreateThread(
+      nullptr, 0, ReadCommands,
+      reinterpret_cast<void*>(static_cast<UINT_PTR>(GetCurrentThreadId())), 0, nullptr);
   if (reader == nullptr)
     return 1;
   Probe probe;

@@ -80,8 +80,7 @@ long ProcessGauge::CountGdiHandleTable() const {
     return -1;
   std::vector<GdiHandleEntry> entries(kGdiHandleCount);
   SIZE_T read = 0;
-  if (!ReadProcessMemory(process, table, entries.data(), entries.size() * sizeof entries[0],
-                         &read))
+  if (!ReadProcessMemory(process, table, entries.data(), entries.size() * sizeof entries[0], &read))
     return -1;
   long count = 0;
   for (const GdiHandleEntry& entry : entries)

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 struct ProcessFigures {
-  long gdiObjects;     // -1 when they cannot be counted
+  long gdiObjects;      // -1 when they cannot be counted
   SIZE_T privateBytes;  // committed memory of its own
   SIZE_T workingSet;    // memory in use now
 };

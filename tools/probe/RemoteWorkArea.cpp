@@ -66,8 +66,8 @@ LPTHREAD_START_ROUTINE RemoteWorkArea::LoadHook() const {
   const BYTE* remoteBase = localEntry != nullptr ? LoadRemoteLibrary(path) : nullptr;
   if (remoteBase == nullptr)
     return nullptr;
-  return reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<UINT_PTR>(
-      remoteBase + (localEntry - reinterpret_cast<const BYTE*>(local))));
+  return reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<UINT_PTR>(remoteBase + (localEntry - reinterpret_cast<const BYTE*>(local))));
 }
 
 const BYTE* RemoteWorkArea::LoadRemoteLibrary(const std::string& path) const {
