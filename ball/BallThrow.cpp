@@ -7,12 +7,14 @@
 #include <cmath>
 
 #include "app/GameState.h"
+#include "window/WindowCalls.h"
 
 namespace {
 
 constexpr double kMillisecondsPerSecond = 1000;
-constexpr double kMinThrowMs = 5;      // a shorter last stretch of the drag only drops the ball
-constexpr double kMinThrowPixels = 2;  // so does a shorter displacement
+constexpr int kOwnersToApplication = 3;  // scoreboard, backboard, application window
+constexpr double kMinThrowMs = 5;        // a shorter last stretch of the drag only drops the ball
+constexpr double kMinThrowPixels = 2;    // so does a shorter displacement
 
 constexpr double kApexHeight = 120;       // pixels above the net centre
 constexpr double kApexNetShare = 0.4;     // of the net centre's x in the apex point's x
@@ -70,7 +72,7 @@ void Ball::OnKeyDown(WPARAM key, unsigned, unsigned) {
   if (key != VK_ESCAPE)
     return;
   // ball -> scoreboard -> backboard -> application window, whose end is the program's.
-  DestroyWindow(GetParent(GetParent(GetParent(hwnd))));
+  DestroyOwnerAbove(hwnd, kOwnersToApplication);
 }
 
 void Ball::OnLButtonDown(WPARAM, int x, int y) {

@@ -1,5 +1,7 @@
 #include "ball/RoundSpriteWindow.h"
 
+#include "window/WindowCalls.h"
+
 RoundSpriteWindow::RoundSpriteWindow(const char* className,
                                      int width,
                                      int height,
@@ -14,14 +16,5 @@ RoundSpriteWindow::~RoundSpriteWindow() = default;
 bool RoundSpriteWindow::OnCreate() {
   if (!SpriteWindow::OnCreate())
     return false;
-  const HRGN ellipse = CreateEllipticRgn(0, 0, width, height);
-  if (ellipse == nullptr)
-    return false;
-  // Not redrawn here: the window is shown, and so painted, only after creation.
-  if (SetWindowRgn(hwnd, ellipse, FALSE) == 0) {
-    // Refused: the region is still ours to free.
-    DeleteObject(ellipse);
-    return false;
-  }
-  return true;
+  return GiveRegionToWindow(hwnd, CreateEllipticRgn(0, 0, width, height));
 }

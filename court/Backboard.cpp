@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "app/GameState.h"
-#include "court/CourtWindows.h"
+#include "window/WindowCalls.h"
 #include "court/Outlines.h"
 #include "res/resource.h"
 #include "sound/SoundEffects.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "court/CourtWindows.h"
+#include "window/WindowCalls.h"
 #include "court/Outlines.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/GameState.h"
-#include "court/CourtWindows.h"
+#include "window/WindowCalls.h"
 #include "court/Outlines.h"
 
 namespace {

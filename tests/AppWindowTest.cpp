@@ -159,23 +159,25 @@ TEST_P(MenuOpenTest, GreysTheMoveItemEveryTimeTheMenuOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Messages, MenuOpenTest, ::testing::Values(WM_INITMENU, WM_INITMENUPOPUP));
 
-// Minimising from the taskbar button hides the popups that the window owns, and restoring shows
-// them again. (The platform does this for the windows it owns directly, which are the ones made
-// here.)
-TEST_F(AppWindowTest, MinimiseHidesTheWindowsItOwnsAndRestoreBringsThemBack) {
-  OwnedWindow net{&app};
+// Minimising from the taskbar button hides every window of the chain that it owns, down to the
+// last, and restoring shows them all again.
+TEST_F(AppWindowTest, MinimiseHidesTheWholeOwnedChainAndRestoreBringsItBack) {
+  OwnedWindow ball{&scoreboard};
+  ASSERT_TRUE(ball.Create(GetModuleHandleA(nullptr)));
+  OwnedWindow net{&ball};
   ASSERT_TRUE(net.Create(GetModuleHandleA(nullptr)));
+  const HWND chain[] = {backboard.hwnd, scoreboard.hwnd, ball.hwnd, net.hwnd};
   SetForegroundWindow(app.hwnd);
 
   SendMessageA(app.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(IsIconic(app.hwnd));
-  EXPECT_FALSE(IsWindowVisible(backboard.hwnd));
-  EXPECT_FALSE(IsWindowVisible(net.hwnd));
+  for (HWND hwnd : chain)
+    EXPECT_FALSE(IsWindowVisible(hwnd));
 
   SendMessageA(app.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_FALSE(IsIconic(app.hwnd));
-  EXPECT_TRUE(IsWindowVisible(backboard.hwnd));
-  EXPECT_TRUE(IsWindowVisible(net.hwnd));
+  for (HWND hwnd : chain)
+    EXPECT_TRUE(IsWindowVisible(hwnd));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "court/CourtWindows.h"
+#include "window/WindowCalls.h"
 #include "tests/CourtAssembly.h"
 
 namespace {

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr DWORD kPollMs = 20;
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryMs = 500;
 constexpr char kDialogClass[] = "#32770";
 // Added to a resource identifier to hide the resource from the program.
 constexpr WORD kRenumberOffset = 20000;
@@ -154,8 +156,14 @@ bool ProgramProcess::Start(const std::string& exePath) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   std::string commandLine = "\"" + exePath + "\"";
-  return CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info) != FALSE;
+  // On a busy machine Wine now and then fails to bring up a new process; a second try succeeds.
+  for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+    if (CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &info))
+      return true;
+    Sleep(kStartRetryMs);
+  }
+  return false;
 }
 
 std::vector<HWND> ProgramProcess::TopLevelWindows() const {

@@ -18,6 +18,18 @@ constexpr UINT kUserMessageEnd = 0x8000;
 
 using RegisterClassExProc = ATOM(WINAPI*)(const WNDCLASSEXA*);
 
+// Minimising the application window hides the windows it owns. The windows of the toy own each
+// other in a chain, and not every window system (Wine, for one) hides more than the first level,
+// so each window passes the hiding and the showing again on to the windows it owns.
+LRESULT ShowWithOwner(HWND hwnd, WPARAM show, LPARAM reason) {
+  const LRESULT result = DefWindowProcA(hwnd, WM_SHOWWINDOW, show, reason);
+  if (reason == SW_PARENTCLOSING)
+    ShowOwnedPopups(hwnd, FALSE);
+  else if (reason == SW_PARENTOPENING)
+    ShowOwnedPopups(hwnd, TRUE);
+  return result;
+}
+
 }  // namespace
 
 Window::Window(const char* className,
@@ -203,6 +215,8 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_RBUTTONUP:
       object->OnRButtonUp(wParam, x, y);
       return 0;
+    case WM_SHOWWINDOW:
+      return ShowWithOwner(hwnd, wParam, lParam);
     default:
       return DefWindowProcA(hwnd, message, wParam, lParam);
   }

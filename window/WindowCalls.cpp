@@ -1,4 +1,4 @@
-#include "court/CourtWindows.h"
+#include "window/WindowCalls.h"
 
 bool GiveRegionToWindow(HWND window, HRGN region) {
   if (region == nullptr)
