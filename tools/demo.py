@@ -22,7 +22,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 
 from desktop import Desktop  # noqa: E402
 from probe import Probe  # noqa: E402
-from toy import BACKBOARD, BALL, BALL_HALF, SCORING_STEP, Toy, drop_over_net, scoring_launch  # noqa: E402,E501
+from toy import (BACKBOARD, BALL, BALL_HALF, SCORING_STEP, Toy, drop_over_net,  # noqa: E402
+                 scoring_launch)
 
 DESKTOP_COLOUR = (38, 92, 128)
 FRAME_INTERVAL = 0.04  # seconds between frames of the film

@@ -92,9 +92,6 @@ class Recording:
                 found.append((offset / RATE, name))
         return sorted(found)
 
-    def names(self, since, until=None):
-        return [name for _, name in self.sounds(since, until)]
-
 
 def _peaks(score, spacing):
     """Offsets where score passes MATCH, one for each place (the best within spacing)."""

@@ -1,14 +1,22 @@
 """What every end-to-end test module shares: one probe and the desktop, for the whole module."""
 
 import os
+import re
 import unittest
 
 from desktop import Desktop
 from probe import Probe
 from toy import Toy
 
-BIN_DIR = os.environ.get("KESTROW_BIN", os.path.join(os.path.dirname(__file__), "..", "..",
-                                                     "build", "win32", "bin"))
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+BIN_DIR = os.environ.get("KESTROW_BIN", os.path.join(ROOT, "build", "win32", "bin"))
+
+
+def resource_ids():
+    """The program's resource identifiers by name, as res/resource.h defines them."""
+    with open(os.path.join(ROOT, "res", "resource.h")) as header:
+        return {name: int(value) for name, value in
+                re.findall(r"^#define (\w+) (\d+)$", header.read(), re.MULTILINE)}
 
 
 class ToyTestCase(unittest.TestCase):

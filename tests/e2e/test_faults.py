@@ -4,19 +4,16 @@ a work area that shrinks and grows under the resting ball."""
 import unittest
 
 from recording import Recording, Watch
-from session import ToyTestCase
+from session import ToyTestCase, resource_ids
 from toy import BALL_SIZE, wait_until
 
-# Resource identifiers (res/resource.h).
-IDB_BALL, IDB_BACKBOARD, IDB_NET, IDB_SPLASH, IDB_SCOREBOARD = 103, 105, 106, 107, 117
-IDD_SPLASH = 108
-IDW_FLOOR, IDW_BASKET_B = 109, 113
-IDR_POPUP_MENU = 115
-
-ENDS_SILENTLY = [("bitmap", IDB_BALL), ("bitmap", IDB_BACKBOARD), ("bitmap", IDB_NET),
-                 ("bitmap", IDB_SCOREBOARD), ("menu", IDR_POPUP_MENU)]
-SKIPS_THE_SPLASH = [("bitmap", IDB_SPLASH), ("dialog", IDD_SPLASH)]
-PLAYS_WITHOUT = [(IDW_FLOOR, "floor"), (IDW_BASKET_B, "basket_b")]  # and the sound's name
+IDS = resource_ids()
+ENDS_SILENTLY = [("bitmap", IDS["IDB_BALL"]), ("bitmap", IDS["IDB_BACKBOARD"]),
+                 ("bitmap", IDS["IDB_NET"]), ("bitmap", IDS["IDB_SCOREBOARD"]),
+                 ("menu", IDS["IDR_POPUP_MENU"])]
+SKIPS_THE_SPLASH = [("bitmap", IDS["IDB_SPLASH"]), ("dialog", IDS["IDD_SPLASH"])]
+# Missing sounds, with the names the recording knows them by.
+PLAYS_WITHOUT = [(IDS["IDW_FLOOR"], "floor"), (IDS["IDW_BASKET_B"], "basket_b")]
 
 SPLASH_WAIT = 5.0  # seconds to wait for a splash that should not come
 WORK_AREA_STEP = 100  # pixels taken from the bottom of the work area

@@ -36,10 +36,9 @@ class SoakTest(ToyTestCase):
             self.cycle(cycle)
             cycle += 1
         end = self.figures()
-        print(f"\nsoak: {SOAK_SECONDS:.0f} s, {cycle} cycles, {self.counts}")
+        self.report([f"soak: {SOAK_SECONDS:.0f} s, {cycle} cycles, {self.counts}",
+                     f"soak: at start {start}", f"soak: at end   {end}"])
         self.assertGreater(self.counts["catches"], 0, "the ball is caught in mid-air")
-        print(f"soak: at start {start}")
-        print(f"soak: at end   {end}")
         self.assertLessEqual(end["gdiObjects"], start["gdiObjects"], "GDI objects stay flat")
         self.assertLess(end["privateBytes"], start["privateBytes"] + MEMORY_SLACK,
                         "memory stays flat")

@@ -157,18 +157,9 @@ class Toy:
                 return now
         return None
 
-    def trace(self, seconds):
-        """The ball's top-left corner, sampled as fast as the probe answers for seconds: a list of
-        (monotonic time, x, y)."""
-        samples = []
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            rect = self.ball()
-            samples.append((time.monotonic(), rect[0], rect[1]))
-        return samples
-
     def trace_to_rest(self, timeout=REST_TIMEOUT, still=1.0):
-        """The ball's flight, sampled as trace does, until it has not moved for still seconds."""
+        """The ball's flight, its top-left corner sampled as fast as the probe answers, until it has
+        not moved for still seconds: a list of (monotonic time, x, y), one for each place."""
         samples = []
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
