@@ -33,6 +33,8 @@ BASKET_LEFT = 67  # where a basket puts the ball's left edge, from the backboard
 
 START_TIMEOUT = 30.0  # seconds; Wine starts a program slowly the first time
 EXIT_TIMEOUT = 10.0
+SPLASH_CLICKS = 3
+SPLASH_CLICK_WAIT = 3.0  # seconds for the splash to go after a click
 REST_TIMEOUT = 30.0
 POLL = 0.02
 
@@ -118,12 +120,17 @@ class Toy:
         return wait_until(self.splash_rect, timeout)
 
     def dismiss_splash(self):
-        """Clicks the middle of the splash, as its picture asks; False if no splash came."""
+        """Clicks the middle of the splash, as its picture asks, and again, as a person would, if
+        the first click came before the splash took the mouse; False if no splash came or it
+        stayed."""
         splash = self.wait_for_splash()
         if splash is None:
             return False
-        self.desktop.click(*centre(splash))
-        return wait_until(lambda: self.splash_rect() is None, START_TIMEOUT)
+        for _ in range(SPLASH_CLICKS):
+            self.desktop.click(*centre(splash))
+            if wait_until(lambda: self.splash_rect() is None, SPLASH_CLICK_WAIT):
+                return True
+        return False
 
     def shown(self):
         """True when all five windows of the toy are shown."""
@@ -135,8 +142,10 @@ class Toy:
 
     def start_playing(self):
         """Dismisses the splash and waits for the toy and for the ball to come to rest."""
-        if not self.dismiss_splash() or not self.wait_for_toy():
-            raise AssertionError("the toy did not come up")
+        if not self.dismiss_splash():
+            raise AssertionError("no splash, or it stayed")
+        if not self.wait_for_toy():
+            raise AssertionError("the toy did not come up after the splash")
         return self.wait_for_rest()
 
     # The ball.
