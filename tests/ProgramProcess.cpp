@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -58,6 +60,30 @@ IMAGE_RESOURCE_DIRECTORY_ENTRY* FindEntry(BYTE* section, DWORD directoryOffset, 
   return nullptr;
 }
 
+// Whether a named directory entry carries the name. The resource compiler stores names in upper
+// case, and the resource functions compare them without regard to case.
+bool HasName(BYTE* section, const IMAGE_RESOURCE_DIRECTORY_ENTRY& entry, const char* name) {
+  const auto* stored = reinterpret_cast<IMAGE_RESOURCE_DIR_STRING_U*>(section + entry.NameOffset);
+  if (stored->Length != std::strlen(name))
+    return false;
+  for (WORD i = 0; i < stored->Length; ++i)
+    if (stored->NameString[i] != std::toupper(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
+// The type's entry in the root directory: by number for an integer type, else by name.
+IMAGE_RESOURCE_DIRECTORY_ENTRY* FindTypeEntry(BYTE* section, LPCSTR type) {
+  if (IS_INTRESOURCE(type))
+    return FindEntry(section, 0, LOWORD(reinterpret_cast<UINT_PTR>(type)));
+  auto* root = reinterpret_cast<IMAGE_RESOURCE_DIRECTORY*>(section);
+  auto* entries = reinterpret_cast<IMAGE_RESOURCE_DIRECTORY_ENTRY*>(root + 1);
+  for (int i = 0; i < root->NumberOfNamedEntries; ++i)
+    if (entries[i].NameIsString && HasName(section, entries[i], type))
+      return &entries[i];
+  return nullptr;
+}
+
 // The loader finds integer identifiers by binary search, so a directory's identifier entries
 // (after its named ones) must stay in ascending order.
 void SortIdEntries(BYTE* section, DWORD directoryOffset) {
@@ -72,7 +98,7 @@ void SortIdEntries(BYTE* section, DWORD directoryOffset) {
 
 // Renumbers the resource in the image's resource directory, so that the program no longer finds
 // it by its identifier. (UpdateResourceA cannot be used: Wine does not delete resources.)
-bool RenumberResource(std::string& image, WORD type, WORD id) {
+bool RenumberResource(std::string& image, LPCSTR type, WORD id) {
   BYTE* base = reinterpret_cast<BYTE*>(&image[0]);
   const auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
   auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -83,7 +109,7 @@ bool RenumberResource(std::string& image, WORD type, WORD id) {
     if (section->VirtualAddress != resourceRva)
       continue;
     BYTE* resources = base + section->PointerToRawData;
-    const IMAGE_RESOURCE_DIRECTORY_ENTRY* typeEntry = FindEntry(resources, 0, type);
+    const IMAGE_RESOURCE_DIRECTORY_ENTRY* typeEntry = FindTypeEntry(resources, type);
     if (typeEntry == nullptr || !typeEntry->DataIsDirectory)
       return false;
     IMAGE_RESOURCE_DIRECTORY_ENTRY* entry = FindEntry(resources, typeEntry->OffsetToDirectory, id);
@@ -101,13 +127,14 @@ bool RenumberResource(std::string& image, WORD type, WORD id) {
 std::string KestrowCopyWithout(LPCSTR type, int id) {
   char folder[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, folder);
-  const WORD typeId = LOWORD(reinterpret_cast<UINT_PTR>(type));
-  const std::string copy = std::string(folder) + "kestrow-without-" + std::to_string(typeId) + "-" +
-                           std::to_string(id) + ".exe";
+  const std::string typeName =
+      IS_INTRESOURCE(type) ? std::to_string(LOWORD(reinterpret_cast<UINT_PTR>(type))) : type;
+  const std::string copy =
+      std::string(folder) + "kestrow-without-" + typeName + "-" + std::to_string(id) + ".exe";
 
   std::ifstream in(KestrowExePath(), std::ios::binary);
   std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (image.empty() || !RenumberResource(image, typeId, static_cast<WORD>(id)))
+  if (image.empty() || !RenumberResource(image, type, static_cast<WORD>(id)))
     return "";
   std::ofstream out(copy, std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));

@@ -11,6 +11,7 @@
 std::string KestrowExePath();
 
 // A copy of kestrow.exe without one resource, made in the temporary folder; empty on failure.
+// The type is an integer resource type (RT_BITMAP) or a type name ("WAVE").
 std::string KestrowCopyWithout(LPCSTR type, int id);
 
 class ProgramProcess {
@@ -38,6 +39,8 @@ class ProgramProcess {
   bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
 
   DWORD id() const { return info.dwProcessId; }
+  HANDLE process() const { return info.hProcess; }
+  HANDLE mainThread() const { return info.hThread; }
 
  private:
   PROCESS_INFORMATION info = {};

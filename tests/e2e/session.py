@@ -1,0 +1,64 @@
+"""What every end-to-end test module shares: one probe and the desktop, for the whole module."""
+
+import os
+import re
+import unittest
+
+from desktop import Desktop
+from probe import Probe
+from toy import Toy
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+BIN_DIR = os.environ.get("KESTROW_BIN", os.path.join(ROOT, "build", "win32", "bin"))
+
+
+def resource_ids():
+    """The program's resource identifiers by name, as res/resource.h defines them."""
+    with open(os.path.join(ROOT, "res", "resource.h")) as header:
+        return {name: int(value) for name, value in
+                re.findall(r"^#define (\w+) (\d+)$", header.read(), re.MULTILINE)}
+
+
+class ToyTestCase(unittest.TestCase):
+    """A test that plays copies of the toy; every copy it starts is ended after it."""
+
+    probe = None
+    desktop = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.probe = Probe(BIN_DIR)
+        cls.desktop = Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.probe.close()
+
+    def setUp(self):
+        self.toys = []
+
+    def tearDown(self):
+        self.end_toys()
+
+    def end_toys(self):
+        for toy in self.toys:
+            if toy.running():
+                toy.end()
+        self.toys = []
+
+    def start_toy(self, without=None):
+        toy = Toy.start(self.probe, self.desktop, without)
+        self.toys.append(toy)
+        return toy
+
+    def play(self):
+        """A copy of the toy, past its splash, with the ball at rest."""
+        toy = self.start_toy()
+        self.assertIsNotNone(toy.start_playing(), "the ball came to rest")
+        return toy
+
+    def work_area(self):
+        return self.probe.ask("workarea")["rect"]
+
+    def screen_size(self):
+        return self.probe.ask("workarea")["screen"]

@@ -1,0 +1,309 @@
+"""The journeys a person makes with the toy: the real kestrow.exe on Wine's virtual desktop, driven
+with real X pointer and key events, checked by what the system and the screen show."""
+
+import time
+import unittest
+
+from recording import BASKET_SOUNDS, Recording, Watch
+from score import ScoreReader
+from session import ToyTestCase
+from toy import (APP, BACKBOARD, BALL, BALL_SIZE, BASKET_LEFT, EXIT_ITEM, FAR_FROM_HOOP,
+                 LEFT_RIM_DROP, NET, NET_OFFSET, RESET_SCORE_ITEM, SCOREBOARD, SCOREBOARD_OFFSET,
+                 SCORING_STEP, SOUND_ITEM, TOY_CLASSES, centre, drop_over_net, floor_contacts,
+                 offset, scoring_launch, wait_until)
+
+# The left rim's span and the hoop's top, from the backboard's top-left.
+LEFT_RIM = (10, 93)
+HOOP_TOP = 102
+STEP_TRAVEL = 30  # pixels a falling or rising ball may cover between two looks at it
+GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for this long
+TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
+MENU_BORDER = 4  # pixels of the menu's frame, left of its entries
+PLAY_LATENCY = 1.0  # seconds; the most that Wine takes to start a sound on a new device
+
+
+class StartJourney(ToyTestCase):
+    def test_splash_then_five_windows_and_the_ball_comes_to_rest_on_the_floor(self):
+        toy = self.start_toy()
+        splash = toy.wait_for_splash()
+        self.assertIsNotNone(splash, "the splash shows")
+        width, height = splash[2] - splash[0], splash[3] - splash[1]
+        screen = self.screen_size()
+        self.assertEqual(splash[:2], [screen[0] // 2 - width // 2, screen[1] // 2 - height // 2])
+        self.assertEqual(toy.windows(), [], "no window of the toy before the splash is dismissed")
+
+        self.assertTrue(toy.dismiss_splash(), "a click dismisses the splash")
+        self.assertTrue(toy.wait_for_toy())
+        first = toy.ball()
+        windows = toy.windows()
+        self.assertEqual([w["class"] for w in windows], [NET, BALL, SCOREBOARD, BACKBOARD, APP],
+                         "stacked from the top: net, ball, scoreboard, backboard")
+        owners = {w["class"]: w["owner"] for w in windows}
+        self.assertEqual([owners[name] for name in TOY_CLASSES], [""] + TOY_CLASSES[:-1])
+        self.assertEqual([w["class"] for w in windows if w["taskbar"]], [APP],
+                         "one taskbar button")
+
+        self.assertLess(first[0] + first[1], 200, "the ball starts near the top-left corner")
+        rest = toy.wait_for_rest()
+        area = self.work_area()
+        self.assertEqual(rest[3], area[3], "the ball rests on the floor of the work area")
+        self.assertGreater(rest[0], first[0], "it flew to the right")
+        self.assertLessEqual(rest[2], area[2])
+        for name in (BACKBOARD, SCOREBOARD, BALL, NET):
+            self.assertIsNotNone(toy.region(name), name + " is shaped")
+
+
+class BasketJourney(ToyTestCase):
+    def test_a_throw_and_a_drop_into_the_net_score_two_each(self):
+        toy = self.play()
+        reader = ScoreReader()
+        self.assertEqual(reader.check(0, toy.digits()), [])
+
+        toy.throw(scoring_launch(toy.rect(BACKBOARD)), SCORING_STEP)
+        self.assert_basket(toy, reader, 2)
+
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        self.assert_basket(toy, reader, 4)
+
+    def assert_basket(self, toy, reader, score):
+        board = toy.rect(BACKBOARD)
+        path = toy.trace_to_rest()
+        self.assertTrue(toy.went_through_net(path),
+                        f"the ball drops through the net {toy.rect(NET)}: {path[::4]}")
+        rest = toy.ball()
+        self.assertEqual(rest[0], board[0] + BASKET_LEFT, "it falls straight from the hoop")
+        self.assertEqual(rest[3], self.work_area()[3])
+        self.assertEqual(reader.check(score, toy.digits()), [], f"the scoreboard shows {score}")
+
+
+class MissAndRimJourney(ToyTestCase):
+    def test_a_miss_and_a_rim_hit_leave_the_score_alone(self):
+        toy = self.play()
+        reader = ScoreReader()
+        reader.check(0, toy.digits())
+
+        # Thrown up and away from the hoop.
+        toy.throw((600, 450), (6, -12))
+        self.assertIsNotNone(toy.wait_for_rest())
+        self.assertEqual(reader.check(0, toy.digits()), [], "a miss scores nothing")
+
+        board = toy.rect(BACKBOARD)
+        watch = Watch(Recording())
+        toy.drop_from(*LEFT_RIM_DROP)
+        bounce = self.catch_rebound(toy, board)
+        self.assertTrue(toy.grab_ball(), "the rebound is caught")
+        self.assertIn("rim", [name for _, name in watch.stop().sounds()], "the rim is heard")
+        toy.carry([FAR_FROM_HOOP])
+        time.sleep(0.1)
+        self.desktop.release()
+        self.assertIsNotNone(toy.wait_for_rest())
+        self.assertEqual(reader.check(0, toy.digits()), [], f"a rim hit at {bounce} scores nothing")
+
+    def catch_rebound(self, toy, board):
+        """Follows the dropped ball until it rises again off the rim; where it turned."""
+        deadline = time.monotonic() + 5.0
+        previous = toy.ball()
+        while time.monotonic() < deadline:
+            now = toy.ball()
+            if now[1] < previous[1]:
+                self.assertGreaterEqual(previous[3], board[1] + HOOP_TOP - STEP_TRAVEL,
+                                        "it turned at the rim")
+                self.assertTrue(board[0] + LEFT_RIM[0] <= previous[0] and
+                                previous[2] <= board[0] + LEFT_RIM[1], "over the left rim")
+                return previous
+            previous = now
+        self.fail("the ball never bounced off the rim")
+
+
+class BackboardDragJourney(ToyTestCase):
+    def test_the_hoop_moves_as_one_and_the_ball_stays(self):
+        toy = self.play()
+        ball = toy.ball()
+        board = toy.rect(BACKBOARD)
+        face = self.board_face(toy, board)
+        for dx, dy in ((400, 150), (-300, -120)):
+            with self.subTest(by=(dx, dy)):
+                self.assertTrue(toy.drag_backboard(dx, dy))
+                board = toy.rect(BACKBOARD)
+                self.assertEqual(offset(toy.rect(NET), board), NET_OFFSET)
+                self.assertEqual(offset(toy.rect(SCOREBOARD), board), SCOREBOARD_OFFSET)
+                self.assertEqual(toy.rect(APP)[:2], board[:2])
+                self.assertEqual(toy.ball(), ball, "the ball stays where it was")
+                self.assertEqual(self.board_face(toy, board), face, "the board is drawn there")
+
+    def board_face(self, toy, board):
+        """The backboard's pixels above the net, where its shape lets them show."""
+        height = NET_OFFSET[1]
+        picture = self.desktop.screenshot([board[0], board[1], board[2], board[1] + height])
+        inside = [(x, y) for r in toy.region(BACKBOARD) for y in range(r[1], min(r[3], height))
+                  for x in range(r[0], r[2])]
+        return [picture.getpixel(p) for p in inside]
+
+
+class MenuJourney(ToyTestCase):
+    def test_reset_score_sound_and_exit(self):
+        toy = self.play()
+        reader = ScoreReader()
+        reader.check(0, toy.digits())
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        toy.wait_for_rest()
+        self.assertEqual(reader.check(2, toy.digits()), [])
+
+        self.assertTrue(toy.choose(RESET_SCORE_ITEM))
+        self.assertEqual(reader.check(0, toy.digits()), [], "Reset Score shows 00")
+
+        self.assertTrue(self.sound_checked(toy), "Sound starts checked")
+        self.assertTrue(toy.choose(SOUND_ITEM))
+        self.assertFalse(self.sound_checked(toy), "Sound unchecked after choosing it")
+        watch = Watch(Recording())
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        toy.wait_for_rest()
+        self.assertEqual(watch.stop().sounds(), [], "the basket and its bounces are silent")
+        self.assertEqual(reader.check(2, toy.digits()), [], "a silent basket still scores")
+        self.assertTrue(toy.choose(SOUND_ITEM))
+        self.assertTrue(self.sound_checked(toy), "Sound checked again")
+
+        self.assertTrue(toy.choose(EXIT_ITEM))
+        self.assertEqual(toy.exit_code(), 0)
+        self.assertEqual(toy.windows(), [])
+
+    def sound_checked(self, toy):
+        """Whether the Sound entry shows a mark in front of its text, where Reset Score, never
+        checked, shows none."""
+        toy.open_menu()
+        sound, reset, _ = toy.menu_items()
+        self.assertTrue(toy.close_menu())
+        text = _text_start(reset)
+        self.assertFalse(_has_mark(reset, text))
+        return _has_mark(sound, text)
+
+
+def _text_start(entry):
+    """The first column inside the menu's frame where an entry's picture differs from its
+    background."""
+    background = entry.getpixel((MENU_BORDER, entry.height // 2))
+    for x in range(MENU_BORDER, entry.width):
+        if any(entry.getpixel((x, y)) != background for y in _middle_rows(entry)):
+            return x
+    return entry.width
+
+
+def _has_mark(entry, text):
+    """Whether anything is drawn in the entry's margin, clear of its text (whose first letter
+    may stand a pixel further left than another's)."""
+    background = entry.getpixel((MENU_BORDER, entry.height // 2))
+    return any(entry.getpixel((x, y)) != background
+               for x in range(MENU_BORDER, text - 2) for y in _middle_rows(entry))
+
+
+def _middle_rows(entry):
+    """The rows of an entry's text, clear of the menu's frame above the first entry."""
+    return range(entry.height // 2 - 4, entry.height // 2 + 5)
+
+
+class SoundJourney(ToyTestCase):
+    def test_start_up_sound_bounces_after_the_guard_and_a_basket_silences_its_bounces(self):
+        recording = Recording()
+        self.assertTrue(recording.available(), "the test run records what is played")
+        watch = Watch(recording)
+        toy = self.start_toy()
+        self.assertIsNotNone(toy.wait_for_splash())
+        self.assertTrue(wait_until(watch.first_growth, 5.0), "a sound plays during the splash")
+        self.assertIsNotNone(toy.splash_rect(), "while the splash is still up")
+        toy.dismiss_splash()
+        toy.wait_for_toy()
+        flight = toy.trace_to_rest()
+        sounds = watch.stop().sounds()
+        self.assertEqual(sounds[0][1], "basket_b", f"the start-up sound first: {sounds}")
+        self.assert_bounces_heard_once_the_guard_opens(sounds[0][0], sounds[1:], flight)
+
+        time.sleep(GUARD_SECONDS)
+        watch = Watch(recording)
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        flight = toy.trace_to_rest()
+        sounds = watch.stop().sounds()
+        baskets = [name for _, name in sounds if name in BASKET_SOUNDS]
+        self.assertTrue(sounds and sounds[0][1] in BASKET_SOUNDS and len(baskets) == 1,
+                        f"one basket sound: {sounds}")
+        self.assert_bounces_heard_once_the_guard_opens(sounds[0][0], sounds[1:], flight)
+
+    def assert_bounces_heard_once_the_guard_opens(self, heard, sounds, flight):
+        """The basket sound that closed the guard reached the recording at heard, at most
+        PLAY_LATENCY after the program played it. Floor contacts before the guard can have opened
+        are silent; those after it has surely opened are heard; nothing else sounds."""
+        self.assertEqual({name for _, name in sounds}, {"floor"}, f"bounces heard: {sounds}")
+        bounces = [at for at, _ in sounds]
+        contacts = floor_contacts(flight, self.work_area()[3] - BALL_SIZE)
+        earliest = heard - PLAY_LATENCY + GUARD_SECONDS - TIMING_SLACK
+        latest = heard + GUARD_SECONDS + TIMING_SLACK
+        relative = f"bounces heard at {[round(t - heard, 2) for t in bounces]} s and contacts at " \
+                   f"{[round(t - heard, 2) for t in contacts]} s after the basket sound"
+        silent = [t for t in contacts if t < earliest]
+        self.assertTrue(silent, "the ball bounced while the guard was closed; " + relative)
+        self.assertGreater(bounces[0], earliest, "no bounce heard while closed; " + relative)
+        for contact in (t for t in contacts if t > latest):
+            self.assertTrue(any(contact - TIMING_SLACK < t < contact + TIMING_SLACK
+                                for t in bounces), "each bounce heard once open; " + relative)
+
+
+class EscJourney(ToyTestCase):
+    def test_esc_in_each_window_ends_the_program_with_zero(self):
+        for name in TOY_CLASSES:
+            with self.subTest(window=name):
+                toy = self.play()
+                try:
+                    self.focus(toy, name)
+                    self.desktop.key("Escape")
+                    self.assertEqual(toy.exit_code(), 0)
+                    self.assertEqual(toy.windows(), [])
+                finally:
+                    self.end_toys()
+
+    def focus(self, toy, name):
+        """Clicks the window where its shape takes the click; the taskbar window, which has no
+        size, is brought forward by the system instead."""
+        if name == APP:
+            self.probe.ask("activate", toy.program, APP)
+        else:
+            self.desktop.click(*self.point_inside(toy, name))
+        wait_until(lambda: self.probe.ask("foreground")["class"] == name, 5.0)
+
+    def point_inside(self, toy, name):
+        rect = toy.rect(name)
+        if name == BALL:
+            return centre(rect)
+        largest = max(toy.region(name), key=lambda r: (r[2] - r[0]) * (r[3] - r[1]))
+        x, y = centre(largest)
+        return rect[0] + x, rect[1] + y
+
+
+class CopiesJourney(ToyTestCase):
+    def test_a_second_copy_exits_and_brings_the_first_forward(self):
+        first = self.start_toy()
+        first.dismiss_splash()
+        self.assertTrue(first.wait_for_toy())
+        self.assertTrue(self.probe.ask("cover")["covered"])
+
+        started = time.monotonic()
+        second = self.start_toy()
+        self.assertEqual(second.exit_code(), 0)
+        print(f"\nthe second copy ended {time.monotonic() - started:.2f} s after it started")
+        self.assertTrue(first.running())
+        forward = wait_until(lambda: self.probe.ask("foreground")["pid"] == first.pid, 5.0)
+        self.assertTrue(forward, "the first copy comes forward")
+        self.assertEqual(self.probe.ask("foreground")["class"], BACKBOARD)
+
+    def test_ten_copies_started_at_once_leave_exactly_one(self):
+        copies = [self.start_toy() for _ in range(10)]
+        wait_until(lambda: sum(copy.running() for copy in copies) <= 1, 20.0, 0.1)
+        running = [copy for copy in copies if copy.running()]
+        self.assertEqual(len(running), 1)
+        for copy in copies:
+            if copy is not running[0]:
+                self.assertEqual(copy.exit_code(0), 0)
+        self.assertTrue(running[0].dismiss_splash())
+        self.assertTrue(running[0].wait_for_toy())
+
+
+if __name__ == "__main__":
+    unittest.main()

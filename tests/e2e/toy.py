@@ -1,0 +1,304 @@
+"""One running copy of kestrow.exe, seen and played as a person does: through the probe for what
+the system knows of its windows, through real X input for the mouse and keys, and through
+screenshots for what the screen shows."""
+
+import time
+
+APP = "Kestrow Basketball"
+BACKBOARD = "backboard"
+SCOREBOARD = "bballscoreb"
+BALL = "basketball"
+NET = "bballnet"
+TOY_CLASSES = [APP, BACKBOARD, SCOREBOARD, BALL, NET]  # the owner chain, from its root
+
+NET_OFFSET = (50, 102)  # net's top-left from the backboard's
+SCOREBOARD_OFFSET = (69, -40)
+BALL_SIZE = 50
+BALL_HALF = BALL_SIZE // 2
+# Where the scoreboard draws its two digits, in its own pixels.
+TENS_BOX = (12, 6, 24, 30)
+UNITS_BOX = (24, 6, 40, 30)
+
+SOUND_ITEM, RESET_SCORE_ITEM, EXIT_ITEM = range(3)  # the backboard's menu, top to bottom
+
+# A throw that the shot assist takes into the basket: the ball's top-left corner as it leaves the
+# hand, from the backboard's top-left, and the last stretch of the drag, up and to the left
+# towards the hoop.
+SCORING_LAUNCH = (360, 430)
+SCORING_STEP = (-24, -60)
+# Dropped with no speed from here, the ball falls onto the left half of the rim.
+LEFT_RIM_DROP = (120, 60)
+FAR_FROM_HOOP = (650, 300)
+BASKET_LEFT = 67  # where a basket puts the ball's left edge, from the backboard's
+
+START_TIMEOUT = 30.0  # seconds; Wine starts a program slowly the first time
+EXIT_TIMEOUT = 10.0
+SPLASH_CLICKS = 3
+SPLASH_CLICK_WAIT = 3.0  # seconds for the splash to go after a click
+REST_TIMEOUT = 30.0
+POLL = 0.02
+
+
+def wait_until(condition, timeout, interval=POLL):
+    """Polls condition until it gives something true or timeout seconds pass; returns its last
+    value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
+def centre(rect):
+    return ((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+
+
+def offset(rect, origin):
+    return (rect[0] - origin[0], rect[1] - origin[1])
+
+
+class Toy:
+    def __init__(self, probe, desktop, program, pid):
+        self.probe = probe
+        self.desktop = desktop
+        self.program = program
+        self.pid = pid
+
+    @classmethod
+    def start(cls, probe, desktop, without=None):
+        """Starts a copy: the real one, or one without the resource without = ("bitmap", id)."""
+        if without is None:
+            answer = probe.ask("start")
+        else:
+            answer = probe.ask("start-without", *without)
+        return cls(probe, desktop, answer["program"], answer["pid"])
+
+    # What the system knows.
+
+    def windows(self):
+        """The toy's top-level windows by class, from the top of the stacking order down."""
+        listed = self.probe.ask("windows", self.program)["windows"]
+        return [w for w in listed if w["class"] in TOY_CLASSES]
+
+    def window(self, name):
+        for found in self.windows():
+            if found["class"] == name:
+                return found
+        return None
+
+    def rect(self, name):
+        found = self.window(name)
+        return found["rect"] if found else None
+
+    def region(self, name):
+        return self.probe.ask("region", self.program, name)["rects"]
+
+    def splash_rect(self):
+        return self.probe.ask("splash", self.program)["rect"]
+
+    def exit_code(self, timeout=EXIT_TIMEOUT):
+        """The exit code once the program has ended, or None if it still runs after timeout."""
+        answer = self.probe.ask("exit", self.program, int(timeout * 1000))
+        return answer["code"] if answer["exited"] else None
+
+    def running(self):
+        return not self.probe.ask("exit", self.program, 0)["exited"]
+
+    def responsive(self, timeout=5.0):
+        return self.probe.ask("responsive", self.program, int(timeout * 1000))["responsive"]
+
+    def gauge(self):
+        return self.probe.ask("gauge", self.program)
+
+    def end(self):
+        self.probe.ask("end", self.program)
+
+    # Start-up.
+
+    def wait_for_splash(self, timeout=START_TIMEOUT):
+        return wait_until(self.splash_rect, timeout)
+
+    def dismiss_splash(self):
+        """Clicks the middle of the splash, as its picture asks, and again, as a person would, if
+        the first click came before the splash took the mouse; False if no splash came or it
+        stayed."""
+        splash = self.wait_for_splash()
+        if splash is None:
+            return False
+        for _ in range(SPLASH_CLICKS):
+            self.desktop.click(*centre(splash))
+            if wait_until(lambda: self.splash_rect() is None, SPLASH_CLICK_WAIT):
+                return True
+        return False
+
+    def shown(self):
+        """True when all five windows of the toy are shown."""
+        visible = [w["class"] for w in self.windows() if w["visible"]]
+        return sorted(visible) == sorted(TOY_CLASSES)
+
+    def wait_for_toy(self, timeout=START_TIMEOUT):
+        return wait_until(self.shown, timeout)
+
+    def start_playing(self):
+        """Dismisses the splash and waits for the toy and for the ball to come to rest."""
+        if not self.dismiss_splash():
+            raise AssertionError("no splash, or it stayed")
+        if not self.wait_for_toy():
+            raise AssertionError("the toy did not come up after the splash")
+        return self.wait_for_rest()
+
+    # The ball.
+
+    def ball(self):
+        return self.rect(BALL)
+
+    def wait_for_rest(self, timeout=REST_TIMEOUT, still=1.0):
+        """Waits until the ball has not moved for still seconds; its rectangle then, or None."""
+        deadline = time.monotonic() + timeout
+        last, since = self.ball(), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.05)
+            now = self.ball()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= still:
+                return now
+        return None
+
+    def trace_to_rest(self, timeout=REST_TIMEOUT, still=1.0):
+        """The ball's flight, its top-left corner sampled as fast as the probe answers, until it has
+        not moved for still seconds: a list of (monotonic time, x, y), one for each place."""
+        samples = []
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            rect = self.ball()
+            now = time.monotonic()
+            if samples and samples[-1][1:] == (rect[0], rect[1]):
+                if now - moved >= still:
+                    return samples
+            else:
+                moved = now
+                samples.append((now, rect[0], rect[1]))
+        return samples
+
+    def went_through_net(self, path):
+        """Whether the traced ball passed through the net window, falling."""
+        net = self.rect(NET)
+        inside = [y for _, x, y in path if net[0] <= x and x + BALL_SIZE <= net[2]
+                  and net[1] <= y + BALL_HALF <= net[3]]
+        return len(inside) >= 2 and inside[-1] > inside[0]
+
+    def grab_ball(self):
+        """Presses on the middle of the ball where it is now; True if the ball is then held,
+        centred under the pointer."""
+        x, y = centre(self.ball())
+        self.desktop.move(x, y)
+        self.desktop.press()
+        return wait_until(lambda: centre(self.ball()) == (x, y), 2.0)
+
+    def carry(self, corners, pause=0.03):
+        """Drags the held ball so that its top-left corner passes through the points."""
+        self.desktop.glide([(x + BALL_HALF, y + BALL_HALF) for x, y in corners], pause)
+
+    def drop_from(self, x, y):
+        """Carries the ball to (x, y), lets it settle a pixel lower and lets go without a throw:
+        the last stretch of the drag is too short to give it speed."""
+        if not self.grab_ball():
+            raise AssertionError("the ball could not be grabbed")
+        here = self.ball()
+        self.carry(_path((here[0], here[1]), (x, y - 1)) + [(x, y)], pause=0.04)
+        time.sleep(0.1)
+        self.desktop.release()
+
+    def throw(self, launch, step):
+        """Carries the ball to launch - 2 steps and throws it through launch with a last stretch
+        of step pixels, as a flick of the wrist."""
+        if not self.grab_ball():
+            raise AssertionError("the ball could not be grabbed")
+        here = self.ball()
+        back = (launch[0] - 2 * step[0], launch[1] - 2 * step[1])
+        self.carry(_path((here[0], here[1]), back), pause=0.03)
+        time.sleep(0.15)
+        self.carry([(back[0] + step[0], back[1] + step[1]), launch], pause=0.03)
+        self.desktop.release()
+
+    # The backboard.
+
+    def drag_backboard(self, dx, dy, grip=(93, 60)):
+        """Presses on the backboard at grip (its own pixels) and drags it by (dx, dy)."""
+        board = self.rect(BACKBOARD)
+        start = (board[0] + grip[0], board[1] + grip[1])
+        self.desktop.move(*start)
+        self.desktop.press()
+        steps = max(abs(dx), abs(dy)) // 20 + 1
+        self.desktop.glide([(start[0] + dx * k // steps, start[1] + dy * k // steps)
+                            for k in range(1, steps + 1)])
+        time.sleep(0.1)
+        self.desktop.release()
+        target = [board[0] + dx, board[1] + dy]
+        return wait_until(lambda: self.rect(BACKBOARD)[:2] == target, 5.0)
+
+    def open_menu(self, grip=(93, 60)):
+        """Right-clicks the backboard at grip; the menu's rectangle once it shows."""
+        board = self.rect(BACKBOARD)
+        self.desktop.click(board[0] + grip[0], board[1] + grip[1], button=3)
+        return wait_until(lambda: self.probe.ask("menu")["rect"], 5.0)
+
+    def choose(self, item, items=3):
+        """Opens the menu and clicks its item'th entry; True once the menu has closed."""
+        menu = self.open_menu()
+        height = (menu[3] - menu[1]) / items
+        self.desktop.click((menu[0] + menu[2]) // 2, int(menu[1] + height * (item + 0.5)))
+        return wait_until(lambda: self.probe.ask("menu")["rect"] is None, 5.0)
+
+    def menu_items(self, items=3):
+        """Pictures of the open menu's entries, top to bottom."""
+        menu = self.probe.ask("menu")["rect"]
+        picture = self.desktop.screenshot(menu)
+        height = picture.height / items
+        return [picture.crop((0, int(height * k), picture.width, int(height * (k + 1))))
+                for k in range(items)]
+
+    def close_menu(self):
+        self.desktop.key("Escape")
+        return wait_until(lambda: self.probe.ask("menu")["rect"] is None, 5.0)
+
+    # The scoreboard.
+
+    def digits(self):
+        """The scoreboard's two digits as the screen shows them: (tens, units) pictures."""
+        board = self.rect(SCOREBOARD)
+        picture = self.desktop.screenshot(board)
+        return picture.crop(TENS_BOX).tobytes(), picture.crop(UNITS_BOX).tobytes()
+
+
+def scoring_launch(board):
+    return (board[0] + SCORING_LAUNCH[0], board[1] + SCORING_LAUNCH[1])
+
+
+def drop_over_net(board):
+    """Where to hold the ball so that it drops straight into the net."""
+    return (board[0] + BASKET_LEFT, board[1] + 10 - BALL_SIZE)
+
+
+def floor_contacts(samples, floor_top, lift=10):
+    """When the traced ball came down onto the floor (its top-left y at floor_top) from at least
+    lift pixels above it; the smallest hops, which the flight lets settle without a bounce, do not
+    count."""
+    contacts = []
+    high = False
+    for moment, _, y in samples:
+        if y <= floor_top - lift:
+            high = True
+        elif y == floor_top and high:
+            contacts.append(moment)
+            high = False
+    return contacts
+
+
+def _path(start, end, step=25):
+    """Points from start to end, about step pixels apart, end included."""
+    count = max(abs(end[0] - start[0]), abs(end[1] - start[1])) // step + 1
+    return [(start[0] + (end[0] - start[0]) * k // count,
+             start[1] + (end[1] - start[1]) * k // count) for k in range(1, count + 1)]

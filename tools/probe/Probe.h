@@ -1,0 +1,49 @@
+// The probe's commands: it starts copies of the toy and tells, as one line of JSON per command,
+// what the system knows of them: windows, stacking, regions, the splash and the menu, a window of
+// any program by class, the foreground, responsiveness, exit codes, GDI objects and memory; and
+// it changes the work area.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/ProgramProcess.h"
+#include "tools/probe/JsonWriter.h"
+
+class Probe {
+ public:
+  ~Probe();
+
+  // Answers one command line; a line of JSON without a newline.
+  std::string Answer(const std::string& line);
+
+ private:
+  void Start(std::istringstream& arguments, JsonWriter& reply);
+  void StartWithout(std::istringstream& arguments, JsonWriter& reply);
+  void Windows(std::istringstream& arguments, JsonWriter& reply);
+  void Region(std::istringstream& arguments, JsonWriter& reply);
+  void Splash(std::istringstream& arguments, JsonWriter& reply);
+  void Menu(JsonWriter& reply);
+  void Find(std::istringstream& arguments, JsonWriter& reply);  // any program's window
+  void Foreground(JsonWriter& reply);
+  void Activate(std::istringstream& arguments, JsonWriter& reply);
+  void Cover(JsonWriter& reply);
+  void Responsive(std::istringstream& arguments, JsonWriter& reply);
+  void Gauge(std::istringstream& arguments, JsonWriter& reply);
+  void Exit(std::istringstream& arguments, JsonWriter& reply);
+  void End(std::istringstream& arguments, JsonWriter& reply);
+  void WorkArea(JsonWriter& reply);
+  void SetWorkArea(std::istringstream& arguments, JsonWriter& reply);
+
+  // The program named by the next argument (its number in the order of starting); null if none.
+  ProgramProcess* Program(std::istringstream& arguments);
+  void Launch(const std::string& exePath, JsonWriter& reply);
+
+  std::vector<std::unique_ptr<ProgramProcess>> programs;
+  std::vector<std::string> copies;  // programs without a resource, deleted at the end
+  HWND cover = nullptr;             // a window of the probe's own, put in front by "cover"
+};
