@@ -2,6 +2,8 @@
 // chain whose closing ends the program, its window menu and its minimising.
 #include <gtest/gtest.h>
 
+#include "tests/TestWindows.h"
+
 #include <deque>
 #include <string>
 
@@ -17,25 +19,11 @@ constexpr int kTop = 150;
 constexpr int kStepsBeforeGivingUp = 100;  // 5 s at 0.05 s a step
 constexpr int kGaveUpCode = 99;
 
-// Window classes are never unregistered by the program, so every helper window gets a class name
-// of its own.
-const char* UniqueClassName() {
-  static std::deque<std::string> names;
-  names.push_back("appwindowtest" + std::to_string(names.size()));
-  return names.back().c_str();
-}
-
-long long TakeQuitCode() {
-  MSG msg;
-  if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-    return static_cast<long long>(static_cast<int>(msg.wParam));
-  return -1;
-}
-
 // Stands in for a window of the toy: a bare popup owned by the window before it.
 class OwnedWindow : public Window {
  public:
-  explicit OwnedWindow(Window* owner) : Window(UniqueClassName(), 30, 30, 0, owner, false, false) {}
+  explicit OwnedWindow(Window* owner)
+      : Window(UniqueClassName("appwindowtest"), 30, 30, 0, owner, false, false) {}
 };
 
 // Runs the program's frame loop until its quit message; gives up with kGaveUpCode after a while.

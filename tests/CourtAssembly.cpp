@@ -72,13 +72,6 @@ void PumpMessages() {
   }
 }
 
-long long TakeQuitCode() {
-  MSG msg;
-  if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-    return static_cast<long long>(static_cast<int>(msg.wParam));
-  return -1;
-}
-
 POINT WindowCorner(HWND hwnd) {
   RECT rect = {};
   GetWindowRect(hwnd, &rect);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "tests/TestWindows.h"
 #include "court/Backboard.h"
 #include "court/Net.h"
 #include "court/Scoreboard.h"
@@ -49,9 +50,6 @@ class CourtAssembly {
 
 // Dispatches every message waiting for this thread except the quit message, which stays queued.
 void PumpMessages();
-
-// Takes the quit message off the thread's queue; -1 when none was posted.
-long long TakeQuitCode();
 
 // A window's top-left corner in screen pixels.
 POINT WindowCorner(HWND hwnd);

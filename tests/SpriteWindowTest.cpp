@@ -2,6 +2,8 @@
 // and that its memory context and strip are made once and freed once.
 #include <gtest/gtest.h>
 
+#include "tests/TestWindows.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -16,21 +18,6 @@ namespace {
 constexpr int kFrameSize = 50;
 constexpr int kBallFrames = 7;
 constexpr int kMissingBitmap = 9999;
-
-// Window classes are never unregistered, so every test window gets a class name of its own.
-const char* UniqueClassName() {
-  static std::deque<std::string> names;
-  names.push_back("spritetest" + std::to_string(names.size()));
-  return names.back().c_str();
-}
-
-// Takes the quit message off the thread's queue; -1 when none was posted.
-long long TakeQuitCode() {
-  MSG msg;
-  if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-    return static_cast<long long>(static_cast<int>(msg.wParam));
-  return -1;
-}
 
 // Handles the thread's pending messages, paints included; the quit message stays queued.
 void PumpMessages() {
@@ -104,7 +91,7 @@ Pixels Shown(const SpriteWindow& sprite) {
 // A hidden unowned window that owns the sprites, so that they are bare popups as in the toy.
 class Owner : public Window {
  public:
-  Owner() : Window(UniqueClassName(), 0, 0, 0, nullptr, false, true) {}
+  Owner() : Window(UniqueClassName("spritetest"), 0, 0, 0, nullptr, false, true) {}
   ~Owner() override {
     if (hwnd != nullptr && IsWindow(hwnd))
       DestroyWindow(hwnd);
@@ -115,8 +102,14 @@ class Owner : public Window {
 class Sprite : public SpriteWindow {
  public:
   Sprite(Window* owner, int bitmapId = IDB_BALL, int frames = kBallFrames)
-      : SpriteWindow(UniqueClassName(), kFrameSize, kFrameSize, 0, bitmapId, frames, owner, false) {
-  }
+      : SpriteWindow(UniqueClassName("spritetest"),
+                     kFrameSize,
+                     kFrameSize,
+                     0,
+                     bitmapId,
+                     frames,
+                     owner,
+                     false) {}
   ~Sprite() override {
     if (hwnd != nullptr && IsWindow(hwnd))
       DestroyWindow(hwnd);

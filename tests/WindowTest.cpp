@@ -1,27 +1,14 @@
 // The window object: creation, styles, attachment and the routing of messages to handlers.
 #include <gtest/gtest.h>
 
+#include "tests/TestWindows.h"
+
 #include <deque>
 #include <string>
 
 #include "window/Window.h"
 
 namespace {
-
-// Window classes are never unregistered, so every test window gets a class name of its own.
-const char* UniqueClassName() {
-  static std::deque<std::string> names;
-  names.push_back("windowtest" + std::to_string(names.size()));
-  return names.back().c_str();
-}
-
-// Takes the quit message off the thread's queue; -1 when none was posted.
-long long TakeQuitCode() {
-  MSG msg;
-  if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-    return static_cast<long long>(static_cast<int>(msg.wParam));
-  return -1;
-}
 
 struct Call {
   std::string name;
@@ -33,7 +20,7 @@ struct Call {
 class RecordingWindow : public Window {
  public:
   explicit RecordingWindow(Window* owner = nullptr, bool transparent = false, bool hidden = false)
-      : Window(UniqueClassName(), 40, 30, 0, owner, transparent, hidden) {}
+      : Window(UniqueClassName("windowtest"), 40, 30, 0, owner, transparent, hidden) {}
   ~RecordingWindow() override {
     if (hwnd != nullptr && IsWindow(hwnd))
       DestroyWindow(hwnd);
@@ -311,7 +298,7 @@ TEST(WindowCreateTest, RegisterWindowClassCopiesEveryMember) {
   wc.cbWndExtra = 8;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = UniqueClassName();
+  wc.lpszClassName = UniqueClassName("windowtest");
   ASSERT_NE(Window::RegisterWindowClass(wc), 0);
   WNDCLASSEXA found = {};
   found.cbSize = sizeof found;
@@ -327,7 +314,7 @@ TEST(WindowProcTest, DestroyOfAWindowWithoutObjectPostsThePointerErrorCode) {
   wc.lpfnWndProc = Window::WindowProc;
   wc.cbWndExtra = sizeof(Window*);
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = UniqueClassName();
+  wc.lpszClassName = UniqueClassName("windowtest");
   ASSERT_NE(RegisterClassA(&wc), 0);
   const HWND bare = CreateWindowExA(0, wc.lpszClassName, "bare", WS_POPUP, 0, 0, 10, 10, nullptr,
                                     nullptr, wc.hInstance, nullptr);
