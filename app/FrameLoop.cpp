@@ -11,9 +11,6 @@
 namespace {
 
 constexpr double kStepInterval = 0.05;  // seconds between the end of one step and the next
-// The last stretch before a step's deadline, in seconds, in which the loop keeps looking instead of
-// sleeping: system waits overrun their timeout by up to about this much.
-constexpr double kSpinWindow = 0.001;
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr UINT kTimerPeriodMs = 1;  // system timer resolution while the loop runs
 
@@ -33,16 +30,11 @@ class ScopedTimerPeriod {
   bool granted;
 };
 
-// Sleeps until input arrives or until the last millisecond before the next step is due, whichever
-// comes first. Within that millisecond it only gives up the rest of its time slice, so the loop
-// keeps looking until the step is due.
+// Sleeps until input arrives or the next step is due, whichever comes first. The timeout is rounded
+// up to a whole millisecond, so the wait ends at the deadline or just after it; should it end
+// early, the loop finds the step not yet due and waits again.
 void WaitForInputOrDeadline(double secondsToDeadline) {
-  const double secondsToSleep = secondsToDeadline - kSpinWindow;
-  if (secondsToSleep <= 0) {
-    Sleep(0);
-    return;
-  }
-  const auto timeoutMs = static_cast<DWORD>(std::ceil(secondsToSleep * kMillisecondsPerSecond));
+  const auto timeoutMs = static_cast<DWORD>(std::ceil(secondsToDeadline * kMillisecondsPerSecond));
   // MWMO_INPUTAVAILABLE: also wakes for messages already in the queue that a peek has seen. Any
   // result will do: the loop looks at the queue and the clock again either way.
   MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);

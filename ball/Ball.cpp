@@ -45,11 +45,18 @@ Ball::Ball(Window* owner)
       dragSampleTimes(),
       dragSampleIndex(0),
       elapsedMs(0),
-      dragging(false) {}
+      dragging(false),
+      windowBehind(false) {}
 
 Ball::~Ball() = default;
 
 void Ball::SetPosition(Vector2 newPosition) {
+  UpdatePosition(newPosition);
+  if (windowBehind)
+    MoveWindowToPosition();
+}
+
+void Ball::UpdatePosition(Vector2 newPosition) {
   if (newPosition.x == position.x && newPosition.y == position.y)
     return;
   position = newPosition;
@@ -59,7 +66,12 @@ void Ball::SetPosition(Vector2 newPosition) {
     if (moveCounter % kMovesPerFrame == 0)
       frame = (frame + 1) % frameCount;
   }
-  MoveTo(static_cast<int>(newPosition.x), static_cast<int>(newPosition.y), frame);
+  windowBehind = true;
+}
+
+void Ball::MoveWindowToPosition() {
+  windowBehind = false;
+  MoveTo(static_cast<int>(position.x), static_cast<int>(position.y), frame);
 }
 
 Vector2 Ball::GetPosition() const {

@@ -26,14 +26,15 @@ class Ball : public RoundSpriteWindow {
   void OnMouseMove(WPARAM keyState, int x, int y) override;
 
   // Places the ball's top-left corner at newPosition (screen pixels), turning the picture while
-  // the ball moves fast; does nothing when the ball is already there.
+  // the ball moves fast, and moves the window there; does nothing when the ball is already there.
   void SetPosition(Vector2 newPosition);
   Vector2 GetPosition() const;
 
   // The largest top-left y at which the ball lies inside the work area, asked afresh.
   int FloorY() const;
 
-  // Advances the free ball through the time since the last step (BallFlight.cpp). Returns
+  // Advances the free ball through the time since the last step (BallFlight.cpp), placing it
+  // once per sub-step and moving its window once, to where the step leaves it. Returns
   // kNoContact, or the edge that ended the step.
   int Step();
 
@@ -65,8 +66,14 @@ class Ball : public RoundSpriteWindow {
   bool dragging;              // the mouse holds the ball
 
  private:
-  // Flight sub-step parts; each contact bounces, sets the ball on the edge, sounds and answers
-  // true.
+  // SetPosition's two halves. UpdatePosition places the ball, counts the move and turns the
+  // picture, leaving the window behind; MoveWindowToPosition brings the window to the ball.
+  void UpdatePosition(Vector2 newPosition);
+  void MoveWindowToPosition();
+
+  // Flight: the sub-steps of one step, then the sub-step parts; each contact bounces, sets the
+  // ball on the edge, sounds and answers true.
+  int FlySubSteps();
   void ApplyGravity(const Vector2& timeStep);
   bool HitFloor(Vector2 newPosition);
   bool HitCeiling(Vector2 newPosition);
@@ -84,6 +91,8 @@ class Ball : public RoundSpriteWindow {
   // Throw parts.
   Vector2 UnderCursor(int x, int y) const;
   void Throw(const Vector2& releasePoint);
+
+  bool windowBehind;  // the ball has moved since its window last followed it
 };
 
 // The right edge of the desktop work area, asked afresh.

@@ -1,5 +1,7 @@
 // The flight step: the time since the last step, run in 20 ms sub-steps of gravity, drag and
-// movement, ended early by the first contact with an edge.
+// movement, ended early by the first contact with an edge. Every sub-step places the ball; its
+// window follows once, when the step is over: nothing is painted in between, and moving a window
+// is by far the dearest thing a step does.
 #include "ball/Ball.h"
 
 #include "app/GameState.h"
@@ -35,6 +37,13 @@ int Ball::Step() {
   elapsedMs = physicsClock.Elapsed() * kMillisecondsPerSecond;
   physicsClock.Restart();
 
+  const int contact = FlySubSteps();
+  if (windowBehind)
+    MoveWindowToPosition();
+  return contact;
+}
+
+int Ball::FlySubSteps() {
   double remainingMs = elapsedMs;
   if (!(remainingMs > 0))
     return kNoContact;
@@ -55,7 +64,7 @@ int Ball::Step() {
     SettleNearFloor(&newPosition);
     if (shotInFlight)
       CheckHoop(&newPosition);
-    SetPosition(newPosition);
+    UpdatePosition(newPosition);
 
     remainingMs -= kSubStepMs;
     if (!(remainingMs > 0))
@@ -73,7 +82,7 @@ bool Ball::HitFloor(Vector2 newPosition) {
   if (static_cast<int>(newPosition.y) > FloorY()) {
     velocity.y = velocity.y * kBounceFactor;
     newPosition.y = FloorY();
-    SetPosition(newPosition);
+    UpdatePosition(newPosition);
     PlayEffect(IDW_FLOOR, instance);
     return true;
   }
@@ -85,7 +94,7 @@ bool Ball::HitCeiling(Vector2 newPosition) {
   if (static_cast<int>(newPosition.y) < 0) {
     velocity.y = velocity.y * kBounceFactor;
     newPosition.y = 0;
-    SetPosition(newPosition);
+    UpdatePosition(newPosition);
     PlayEffect(IDW_FLOOR, instance);
     return true;
   }
@@ -97,7 +106,7 @@ bool Ball::HitLeftWall(Vector2 newPosition) {
   if (static_cast<int>(newPosition.x) < 0) {
     velocity.x = velocity.x * kBounceFactor;
     newPosition.x = 0;
-    SetPosition(newPosition);
+    UpdatePosition(newPosition);
     PlayEffect(IDW_WALL, instance);
     return true;
   }
@@ -108,7 +117,7 @@ bool Ball::HitRightWall(Vector2 newPosition) {
   if (static_cast<int>(newPosition.x) + width > WorkAreaRight()) {
     velocity.x = velocity.x * kBounceFactor;
     newPosition.x = WorkAreaRight() - width;
-    SetPosition(newPosition);
+    UpdatePosition(newPosition);
     PlayEffect(IDW_WALL, instance);
     return true;
   }

@@ -37,7 +37,8 @@ struct SplitCase {
 class BallSubStepTest : public BallFixture, public ::testing::WithParamInterface<SplitCase> {};
 
 // In the air, the horizontal speed only meets the drag factor once per sub-step, and the distance
-// covered tells the sub-steps' lengths.
+// covered tells the sub-steps' lengths. Each sub-step places the ball (a move at speed, counted);
+// the window follows once, to the last place, with the picture as the last sub-step left it.
 TEST_P(BallSubStepTest, SplitsTheElapsedTimeIntoTwentyMillisecondSubSteps) {
   const SplitCase& c = GetParam();
   Place(300, 300, 100, 0);
@@ -51,9 +52,18 @@ TEST_P(BallSubStepTest, SplitsTheElapsedTimeIntoTwentyMillisecondSubSteps) {
     speed *= kDrag;
     x += speed * dt;
   }
-  EXPECT_EQ(ball->moves.size(), c.subSteps.size());
   EXPECT_NEAR(ball->velocity.x, speed, kTolerance);
   EXPECT_NEAR(ball->position.x, x, kTolerance);
+  EXPECT_EQ(moveCounter, static_cast<int>(c.subSteps.size()));
+  EXPECT_EQ(ball->frame, static_cast<int>(c.subSteps.size()) / 3);
+  if (c.subSteps.empty()) {
+    EXPECT_TRUE(ball->moves.empty());
+  } else {
+    ASSERT_EQ(ball->moves.size(), 1u);
+    EXPECT_EQ(ball->moves[0].x, static_cast<int>(x));
+    EXPECT_EQ(ball->moves[0].y, static_cast<int>(ball->position.y));
+    EXPECT_EQ(ball->moves[0].frame, ball->frame);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Elapsed,
@@ -273,7 +283,22 @@ TEST_F(BallFlightTest, RollingBallSlowsAndStopsBelowTenPixelsPerSecond) {
   AdvanceClock(20);
   ball->Step();
   EXPECT_EQ(ball->velocity.x, 0.0);
-  EXPECT_EQ(ball->moves.size(), 13u);
+  EXPECT_EQ(moveCounter, 12);         // the thirteenth sub-step stopped the ball before placing it
+  EXPECT_EQ(ball->moves.size(), 2u);  // the window followed once per step
+}
+
+// Rolling along the floor at 60 pixels per second, the first sub-step puts the ball exactly on the
+// right edge (974 + 50 = 1024, no contact) and the second runs into the wall, which sets it back
+// on that same spot: the window still has to come along from where the step began.
+TEST_F(BallFlightTest, WindowFollowsABallThatAContactLeavesWhereAnEarlierSubStepPutIt) {
+  SetWorkArea(0, 0, 1024, 738);
+  Place(972.818, 688, 60, 0);
+  AdvanceClock(40);
+  EXPECT_EQ(ball->Step(), Ball::kWallContact);
+  EXPECT_EQ(ball->position.x, 974.0);
+  EXPECT_EQ(Sounds(), std::vector<int>{IDW_WALL});
+  ASSERT_EQ(ball->moves.size(), 1u);
+  EXPECT_EQ(BallWindowRect().left, 974);
 }
 
 struct SettleCase {
@@ -323,13 +348,19 @@ TEST_F(BallFlightTest, SlowHorizontalSpeedIsKeptInTheAir) {
 TEST_F(BallFlightTest, StartingBallFliesRightBouncesAndComesToRestOnTheFloor) {
   int lastX = 0;
   bool alwaysRightwards = true;
+  int stepsWithTheWindowElsewhere = 0;
   for (int i = 0; i < 200; ++i) {
     AdvanceClock(50);
     ball->Step();
-    alwaysRightwards = alwaysRightwards && BallWindowRect().left >= lastX;
-    lastX = BallWindowRect().left;
+    const RECT rect = BallWindowRect();
+    alwaysRightwards = alwaysRightwards && rect.left >= lastX;
+    lastX = rect.left;
+    if (rect.left != static_cast<int>(ball->position.x) ||
+        rect.top != static_cast<int>(ball->position.y))
+      ++stepsWithTheWindowElsewhere;
   }
   EXPECT_TRUE(alwaysRightwards);
+  EXPECT_EQ(stepsWithTheWindowElsewhere, 0);
   EXPECT_NEAR(ball->position.x, 648.9316656149, 1e-6);
   EXPECT_EQ(ball->position.y, 718.0);
   EXPECT_EQ(ball->velocity.x, 0.0);
