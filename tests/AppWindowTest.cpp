@@ -2,12 +2,8 @@
 // chain whose closing ends the program, its window menu and its minimising.
 #include <gtest/gtest.h>
 
-#include "tests/TestWindows.h"
-
-#include <deque>
-#include <string>
-
 #include "app/FrameLoop.h"
+#include "tests/TestWindows.h"
 #include "window/AppWindow.h"
 
 namespace {

@@ -72,46 +72,9 @@ void PumpMessages() {
   }
 }
 
-POINT WindowCorner(HWND hwnd) {
-  RECT rect = {};
-  GetWindowRect(hwnd, &rect);
-  return {rect.left, rect.top};
-}
-
-bool RegionHasPixel(HWND hwnd, int x, int y) {
-  const HRGN region = CreateRectRgn(0, 0, 0, 0);
-  const bool has = GetWindowRgn(hwnd, region) != ERROR && PtInRegion(region, x, y) != FALSE;
-  DeleteObject(region);
-  return has;
-}
-
-std::vector<DWORD> ReadPixels(HDC source, int width, int height) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HDC memory = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD* pixels = static_cast<const DWORD*>(bits);
-  std::vector<DWORD> result(pixels, pixels + width * height);
-  for (DWORD& pixel : result)
-    pixel &= 0x00FFFFFF;
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(dib);
-  return result;
-}
-
 std::vector<DWORD> ReadWindowPixels(HWND hwnd, int width, int height) {
   const HDC windowDC = GetDC(hwnd);
-  std::vector<DWORD> pixels = ReadPixels(windowDC, width, height);
+  std::vector<DWORD> pixels = ReadPixels(windowDC, 0, 0, width, height);
   ReleaseDC(hwnd, windowDC);
   return pixels;
 }

@@ -51,15 +51,7 @@ class CourtAssembly {
 // Dispatches every message waiting for this thread except the quit message, which stays queued.
 void PumpMessages();
 
-// A window's top-left corner in screen pixels.
-POINT WindowCorner(HWND hwnd);
-
-// Whether the pixel (x, y) of the window lies inside the window's region.
-bool RegionHasPixel(HWND hwnd, int x, int y);
-
-// The pixels of a device context from (0, 0) as 0x00RRGGBB values, row by row.
-std::vector<DWORD> ReadPixels(HDC source, int width, int height);
-// The same, read from a window's device context.
+// The pixels of a window's device context from (0, 0) as 0x00RRGGBB values, row by row.
 std::vector<DWORD> ReadWindowPixels(HWND hwnd, int width, int height);
 
 // An lParam with client coordinates that may be negative, as a captured mouse delivers them.

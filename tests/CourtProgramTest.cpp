@@ -6,25 +6,13 @@
 
 #include "res/resource.h"
 #include "tests/ProgramProcess.h"
+#include "tests/TestWindows.h"
 
 namespace {
 
 constexpr DWORD kStartTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 10000;
 constexpr DWORD kPollMs = 20;
-
-POINT Corner(HWND hwnd) {
-  RECT rect = {};
-  GetWindowRect(hwnd, &rect);
-  return {rect.left, rect.top};
-}
-
-bool RegionHasPixel(HWND hwnd, int x, int y) {
-  const HRGN region = CreateRectRgn(0, 0, 0, 0);
-  const bool has = GetWindowRgn(hwnd, region) != ERROR && PtInRegion(region, x, y) != FALSE;
-  DeleteObject(region);
-  return has;
-}
 
 TEST(CourtProgramTest, TheHoopStartsAssembledAndShaped) {
   ProgramProcess program;
@@ -37,13 +25,13 @@ TEST(CourtProgramTest, TheHoopStartsAssembledAndShaped) {
   ASSERT_NE(net, nullptr);
   ASSERT_NE(scoreboard, nullptr);
 
-  const POINT board = Corner(backboard);
+  const POINT board = WindowCorner(backboard);
   EXPECT_EQ(board.x, 100);
   EXPECT_EQ(board.y, 150);
-  EXPECT_EQ(Corner(net).x - board.x, 50);
-  EXPECT_EQ(Corner(net).y - board.y, 102);
-  EXPECT_EQ(Corner(scoreboard).x - board.x, 69);
-  EXPECT_EQ(Corner(scoreboard).y - board.y, -40);
+  EXPECT_EQ(WindowCorner(net).x - board.x, 50);
+  EXPECT_EQ(WindowCorner(net).y - board.y, 102);
+  EXPECT_EQ(WindowCorner(scoreboard).x - board.x, 69);
+  EXPECT_EQ(WindowCorner(scoreboard).y - board.y, -40);
 
   EXPECT_FALSE(RegionHasPixel(backboard, 0, 0));
   EXPECT_TRUE(RegionHasPixel(backboard, 93, 0));
@@ -52,7 +40,7 @@ TEST(CourtProgramTest, TheHoopStartsAssembledAndShaped) {
   EXPECT_FALSE(RegionHasPixel(scoreboard, 0, 0));
   EXPECT_TRUE(RegionHasPixel(scoreboard, 24, 17));
   // Through the opening the backboard below is reached.
-  EXPECT_EQ(WindowFromPoint({Corner(net).x + 41, Corner(net).y + 16}), backboard);
+  EXPECT_EQ(WindowFromPoint({WindowCorner(net).x + 41, WindowCorner(net).y + 16}), backboard);
 }
 
 struct EndingCase {

@@ -164,7 +164,7 @@ TEST_F(ScoreboardTest, APartialInvalidationStillComposesTheWholePanel) {
             0);
 
   // The back buffer holds the whole new panel, not just the invalid piece.
-  const std::vector<DWORD> buffer = ReadPixels(court.scoreboard.backDC, kWidth, kHeight);
+  const std::vector<DWORD> buffer = ReadPixels(court.scoreboard.backDC, 0, 0, kWidth, kHeight);
   EXPECT_EQ(Mismatches(buffer, expected), 0);
 }
 

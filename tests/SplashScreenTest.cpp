@@ -3,7 +3,6 @@
 // the toy's windows, skipped silently without its picture, and no obstacle to the single copy.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "app/SplashScreen.h"
 #include "res/resource.h"
 #include "tests/ProgramProcess.h"
+#include "tests/TestWindows.h"
 
 namespace {
 
@@ -93,31 +93,7 @@ User::Action Wait() {
   return [](HWND) {};
 }
 
-using Pixels = std::vector<uint32_t>;
-
-Pixels ReadPixels(HDC source, int w, int h) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP section = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HDC copy = CreateCompatibleDC(source);
-  const HGDIOBJ previous = SelectObject(copy, section);
-  BitBlt(copy, 0, 0, w, h, source, 0, 0, SRCCOPY);
-  GdiFlush();
-  const auto* first = static_cast<const uint32_t*>(bits);
-  Pixels pixels(first, first + static_cast<size_t>(w) * h);
-  SelectObject(copy, previous);
-  DeleteDC(copy);
-  DeleteObject(section);
-  for (uint32_t& pixel : pixels)
-    pixel &= 0x00FFFFFF;
-  return pixels;
-}
+using Pixels = std::vector<DWORD>;
 
 // The top-left w x h pixels of the splash picture, loaded the way the program loads it.
 Pixels PictureCorner(int w, int h) {
@@ -127,7 +103,7 @@ Pixels PictureCorner(int w, int h) {
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
   const HGDIOBJ previous = SelectObject(memory, picture);
-  Pixels pixels = ReadPixels(memory, w, h);
+  Pixels pixels = ReadPixels(memory, 0, 0, w, h);
   SelectObject(memory, previous);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
@@ -181,7 +157,7 @@ TEST_F(SplashScreenTest, PaintsThePictureFromTheTopLeftOfItsInside) {
                       [&](HWND dialog) {
                         GetClientRect(dialog, &client);
                         const HDC dc = GetDC(dialog);
-                        shown = ReadPixels(dc, client.right, client.bottom);
+                        shown = ReadPixels(dc, 0, 0, client.right, client.bottom);
                         ReleaseDC(dialog, dc);
                       },
                       Post(WM_LBUTTONUP, 0, 0)});

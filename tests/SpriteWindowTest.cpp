@@ -2,14 +2,10 @@
 // and that its memory context and strip are made once and freed once.
 #include <gtest/gtest.h>
 
-#include "tests/TestWindows.h"
-
-#include <cstdint>
-#include <deque>
-#include <string>
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/TestWindows.h"
 #include "window/SpriteWindow.h"
 
 namespace {
@@ -29,32 +25,7 @@ void PumpMessages() {
   }
 }
 
-using Pixels = std::vector<uint32_t>;
-
-// The w x h pixels at (x, y) of a device context, as 32-bit colours, top row first.
-Pixels ReadPixels(HDC source, int x, int y, int w, int h) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP section = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HDC copy = CreateCompatibleDC(source);
-  const HGDIOBJ previous = SelectObject(copy, section);
-  BitBlt(copy, 0, 0, w, h, source, x, y, SRCCOPY);
-  GdiFlush();
-  const auto* first = static_cast<const uint32_t*>(bits);
-  Pixels pixels(first, first + static_cast<size_t>(w) * h);
-  SelectObject(copy, previous);
-  DeleteDC(copy);
-  DeleteObject(section);
-  for (uint32_t& pixel : pixels)
-    pixel &= 0x00FFFFFF;
-  return pixels;
-}
+using Pixels = std::vector<DWORD>;
 
 // Frame k of the ball strip, read from a copy of the bitmap loaded the way the program loads it.
 Pixels StripFrame(int k) {

@@ -1,9 +1,22 @@
 // What the tests that make windows of their own share.
 #pragma once
 
+#include <windows.h>
+
+#include <vector>
+
 // Window classes are never unregistered by the program, so every test window gets a class name
 // of its own: the prefix and a running number. The name lives as long as the test program.
 const char* UniqueClassName(const char* prefix);
 
 // Takes the quit message off the thread's queue; -1 when none was posted.
 long long TakeQuitCode();
+
+// A window's top-left corner in screen pixels.
+POINT WindowCorner(HWND hwnd);
+
+// Whether the pixel (x, y) of the window lies inside the window's region.
+bool RegionHasPixel(HWND hwnd, int x, int y);
+
+// The w x h pixels at (x, y) of a device context as 0x00RRGGBB values, top row first.
+std::vector<DWORD> ReadPixels(HDC source, int x, int y, int w, int h);

@@ -1,11 +1,10 @@
 // The window object: creation, styles, attachment and the routing of messages to handlers.
 #include <gtest/gtest.h>
 
-#include "tests/TestWindows.h"
-
 #include <deque>
 #include <string>
 
+#include "tests/TestWindows.h"
 #include "window/Window.h"
 
 namespace {
