@@ -1,7 +1,5 @@
 #include "ball/Ball.h"
 
-#include <cmath>
-
 #include "res/resource.h"
 
 namespace {
@@ -60,8 +58,7 @@ void Ball::UpdatePosition(Vector2 newPosition) {
   if (newPosition.x == position.x && newPosition.y == position.y)
     return;
   position = newPosition;
-  const double speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
-  if (speed > kSpinSpeed) {
+  if (Length(velocity) > kSpinSpeed) {
     ++moveCounter;
     if (moveCounter % kMovesPerFrame == 0)
       frame = (frame + 1) % frameCount;

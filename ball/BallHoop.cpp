@@ -3,7 +3,6 @@
 // the rim is the net's span moved 40 pixels to either side at the net's height.
 #include "ball/Ball.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "app/GameState.h"
@@ -77,8 +76,7 @@ void Ball::ScoreBasket(Vector2* newPosition, const RECT& backboard) {
 
 // Thrown back up, and pushed towards the middle of the net by push (pixels per second).
 void Ball::BounceOffRim(double push) {
-  const double speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
-  if (speed > kRimSoundSpeed)
+  if (Length(velocity) > kRimSoundSpeed)
     PlayEffect(IDW_RIM, instance);
   velocity.y = velocity.y * kRimBounce;
   velocity.x = velocity.x + push;

@@ -26,10 +26,6 @@ Vector2 Scale(double factor) {
   return Vector2(factor, factor);
 }
 
-double Length(const Vector2& a) {
-  return std::sqrt(a.x * a.x + a.y * a.y);
-}
-
 // The centre of the net rectangle, in floating point.
 Vector2 NetCentre(const RECT& backboard) {
   const int left = backboard.left + Ball::kNetLeft;

@@ -25,3 +25,7 @@ double Distance(const Vector2& a, const Vector2& b) {
   const double dy = b.y - a.y;
   return std::sqrt(dx * dx + dy * dy);
 }
+
+double Length(const Vector2& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}

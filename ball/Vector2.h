@@ -19,3 +19,6 @@ class Vector2 {
 
 // Euclidean distance between two points.
 double Distance(const Vector2& a, const Vector2& b);
+
+// Euclidean length: for a velocity, its speed.
+double Length(const Vector2& v);

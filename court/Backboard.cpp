@@ -20,7 +20,6 @@ constexpr int kNetOffsetY = 102;
 constexpr int kScoreboardOffsetX = 69;
 constexpr int kScoreboardOffsetY = -40;
 
-constexpr UINT kPlaceFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
 // While dragging the windows keep their contents as they move, so the hoop moves smoothly.
 constexpr UINT kDragFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
 
@@ -66,7 +65,7 @@ bool Backboard::OnCreate() {
   popupMenu = GetSubMenu(menu, kPopupIndex);
   if (popupMenu == nullptr)
     return false;
-  SetWindowPos(hwnd, nullptr, left, top, 0, 0, kPlaceFlags);
+  PlaceWindow(hwnd, left, top);
   const HRGN outline =
       CreatePolygonRgn(backboardOutline, static_cast<int>(std::size(backboardOutline)), WINDING);
   return GiveRegionToWindow(hwnd, outline);

@@ -11,8 +11,6 @@ namespace {
 constexpr int kStartLeft = 150;
 constexpr int kStartTop = 252;
 
-constexpr UINT kPlaceFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
-
 // Owners from the net up to the application window: ball, scoreboard, backboard, application.
 constexpr int kOwnersToApplication = 4;
 
@@ -53,7 +51,7 @@ Net::~Net() = default;
 bool Net::OnCreate() {
   if (!SpriteWindow::OnCreate())
     return false;
-  SetWindowPos(hwnd, nullptr, kStartLeft, kStartTop, 0, 0, kPlaceFlags);
+  PlaceWindow(hwnd, kStartLeft, kStartTop);
   return GiveRegionToWindow(hwnd, MakeMeshRegion());
 }
 

@@ -13,8 +13,6 @@ namespace {
 constexpr int kStartLeft = 169;
 constexpr int kStartTop = 110;
 
-constexpr UINT kPlaceFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
-
 // Owners from the scoreboard up to the application window: backboard, application.
 constexpr int kOwnersToApplication = 2;
 
@@ -51,7 +49,7 @@ bool Scoreboard::OnCreate() {
   // Whatever this made is freed by OnDestroy when Create closes the window after a failure.
   if (!MakeBackBuffer())
     return false;
-  SetWindowPos(hwnd, nullptr, kStartLeft, kStartTop, 0, 0, kPlaceFlags);
+  PlaceWindow(hwnd, kStartLeft, kStartTop);
   const HRGN outline =
       CreatePolygonRgn(scoreboardOutline, static_cast<int>(std::size(scoreboardOutline)), WINDING);
   return GiveRegionToWindow(hwnd, outline);

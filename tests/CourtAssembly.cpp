@@ -63,15 +63,6 @@ std::vector<HWND> CourtAssembly::LiveWindows() const {
   return live;
 }
 
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, WM_QUIT - 1, PM_REMOVE) ||
-         PeekMessageA(&msg, nullptr, WM_QUIT + 1, 0xFFFFFFFF, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
 std::vector<DWORD> ReadWindowPixels(HWND hwnd, int width, int height) {
   const HDC windowDC = GetDC(hwnd);
   std::vector<DWORD> pixels = ReadPixels(windowDC, 0, 0, width, height);

@@ -48,9 +48,6 @@ class CourtAssembly {
   Net net;
 };
 
-// Dispatches every message waiting for this thread except the quit message, which stays queued.
-void PumpMessages();
-
 // The pixels of a window's device context from (0, 0) as 0x00RRGGBB values, row by row.
 std::vector<DWORD> ReadWindowPixels(HWND hwnd, int width, int height);
 

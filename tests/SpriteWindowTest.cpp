@@ -15,16 +15,6 @@ constexpr int kFrameSize = 50;
 constexpr int kBallFrames = 7;
 constexpr int kMissingBitmap = 9999;
 
-// Handles the thread's pending messages, paints included; the quit message stays queued.
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, WM_QUIT - 1, PM_REMOVE) ||
-         PeekMessageA(&msg, nullptr, WM_QUIT + 1, 0xFFFFFFFF, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
 using Pixels = std::vector<DWORD>;
 
 // Frame k of the ball strip, read from a copy of the bitmap loaded the way the program loads it.

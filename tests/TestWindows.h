@@ -9,6 +9,10 @@
 // of its own: the prefix and a running number. The name lives as long as the test program.
 const char* UniqueClassName(const char* prefix);
 
+// Dispatches every message waiting for this thread, paints included, except the quit message,
+// which stays queued.
+void PumpMessages();
+
 // Takes the quit message off the thread's queue; -1 when none was posted.
 long long TakeQuitCode();
 

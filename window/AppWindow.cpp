@@ -1,5 +1,7 @@
 #include "window/AppWindow.h"
 
+#include "window/WindowCalls.h"
+
 AppWindow::AppWindow(int left, int top)
     : Window("Kestrow Basketball", 0, 0, 0, nullptr, false, false), left(left), top(top) {}
 
@@ -27,7 +29,6 @@ void AppWindow::GreyMoveItem(HMENU menu) {
 bool AppWindow::OnCreate() {
   if (!Window::OnCreate())
     return false;
-  SetWindowPos(hwnd, nullptr, left, top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  PlaceWindow(hwnd, left, top);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "window/SpriteWindow.h"
 
+#include "window/WindowCalls.h"
+
 SpriteWindow::SpriteWindow(const char* className,
                            int width,
                            int height,
@@ -52,9 +54,8 @@ void SpriteWindow::OnPaint() {
 
 void SpriteWindow::MoveTo(int x, int y, int frameIndex) {
   frame = frameIndex % frameCount;
-  // Move only; the old contents are not copied because the new frame replaces them.
-  SetWindowPos(hwnd, nullptr, x, y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  // The old contents are not copied because the new frame replaces them.
+  PlaceWindow(hwnd, x, y);
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 

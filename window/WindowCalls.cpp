@@ -1,5 +1,10 @@
 #include "window/WindowCalls.h"
 
+void PlaceWindow(HWND window, int x, int y) {
+  SetWindowPos(window, nullptr, x, y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
 bool GiveRegionToWindow(HWND window, HRGN region) {
   if (region == nullptr)
     return false;

@@ -1,8 +1,13 @@
-// What the shaped windows of the toy share: taking their outline, and closing the program
+// What the windows of the toy share: being placed, taking their outline, and closing the program
 // through the owner chain.
 #pragma once
 
 #include <windows.h>
+
+// Moves the window's top-left corner to the screen point (x, y), leaving its size, its stacking
+// and the active window as they are. The old contents are not copied: the window is painted
+// afresh where it now stands.
+void PlaceWindow(HWND window, int x, int y);
 
 // Hands region to the window as its shape, without redrawing. True when the window accepted it;
 // the region then belongs to the system. A region the window refuses is deleted here, and a null
