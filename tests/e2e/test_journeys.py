@@ -88,11 +88,16 @@ class MissAndRimJourney(ToyTestCase):
         self.assertEqual(reader.check(0, toy.digits()), [], "a miss scores nothing")
 
         board = toy.rect(BACKBOARD)
-        watch = Watch(Recording())
+        recording = Recording()
+        since = recording.mark()
         toy.drop_from(*LEFT_RIM_DROP)
         bounce = self.catch_rebound(toy, board)
         self.assertTrue(toy.grab_ball(), "the rebound is caught")
-        self.assertIn("rim", [name for _, name in watch.stop().sounds()], "the rim is heard")
+        # The rebound can be caught before the sound of the hit reaches the recording.
+        def heard():
+            return [name for _, name in recording.sounds(since)]
+        self.assertTrue(wait_until(lambda: "rim" in heard(), PLAY_LATENCY),
+                        f"the rim is heard: {heard()}")
         toy.carry([FAR_FROM_HOOP])
         time.sleep(0.1)
         self.desktop.release()
