@@ -56,6 +56,11 @@ class RecordingWindow : public Window {
     Record("OnCommand", wParam, lParam);
     return commandHandled;
   }
+  void OnCaptureChanged(HWND newCapture) override {
+    Record("OnCaptureChanged", reinterpret_cast<WPARAM>(newCapture));
+  }
+  void OnSettingChange(UINT action) override { Record("OnSettingChange", action); }
+  void OnDisplayChange() override { Record("OnDisplayChange"); }
   bool OnCreate() override {
     createSawHwnd = hwnd != nullptr && IsWindow(hwnd) && !IsWindowVisible(hwnd);
     return createResult;
@@ -166,6 +171,31 @@ TEST_F(WindowTest, TimerAndMenuMessagesReachTheirHandlers) {
   EXPECT_EQ(window.calls[1].name, "OnInitMenu");
   EXPECT_EQ(window.calls[1].wParam, reinterpret_cast<WPARAM>(menu));
   EXPECT_EQ(window.calls[2].name, "OnInitMenuPopup");
+}
+
+TEST_F(WindowTest, CaptureAndDesktopChangesReachTheirHandlers) {
+  const HWND other = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
+  EXPECT_EQ(SendMessageA(window.hwnd, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(other)), 0);
+  EXPECT_EQ(SendMessageA(window.hwnd, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0), 0);
+  EXPECT_EQ(SendMessageA(window.hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600)), 0);
+  ASSERT_EQ(window.calls.size(), 3u);
+  EXPECT_EQ(window.calls[0].name, "OnCaptureChanged");
+  EXPECT_EQ(window.calls[0].wParam, reinterpret_cast<WPARAM>(other));
+  EXPECT_EQ(window.calls[1].name, "OnSettingChange");
+  EXPECT_EQ(window.calls[1].wParam, static_cast<WPARAM>(SPI_SETWORKAREA));
+  EXPECT_EQ(window.calls[2].name, "OnDisplayChange");
+}
+
+TEST_F(WindowTest, TakingTheCaptureAwayTellsTheWindowWhoHasItNow) {
+  RecordingWindow other;
+  ASSERT_TRUE(other.Create(GetModuleHandleA(nullptr)));
+  SetCapture(window.hwnd);
+  window.calls.clear();
+  SetCapture(other.hwnd);
+  ReleaseCapture();
+  ASSERT_FALSE(window.calls.empty());
+  EXPECT_EQ(window.calls.front().name, "OnCaptureChanged");
+  EXPECT_EQ(window.calls.front().wParam, reinterpret_cast<WPARAM>(other.hwnd));
 }
 
 TEST_F(WindowTest, UserRangeReachesOnUserMessageUnchanged) {

@@ -80,6 +80,10 @@ bool Window::OnCreate() {
   return true;
 }
 
+void Window::OnCaptureChanged(HWND) {}
+void Window::OnSettingChange(UINT) {}
+void Window::OnDisplayChange() {}
+
 bool Window::Create(HINSTANCE moduleInstance) {
   instance = moduleInstance;
 
@@ -214,6 +218,15 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_RBUTTONUP:
       object->OnRButtonUp(wParam, x, y);
+      return 0;
+    case WM_CAPTURECHANGED:
+      object->OnCaptureChanged(reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_SETTINGCHANGE:
+      object->OnSettingChange(static_cast<UINT>(wParam));
+      return 0;
+    case WM_DISPLAYCHANGE:
+      object->OnDisplayChange();
       return 0;
     case WM_SHOWWINDOW:
       return ShowWithOwner(hwnd, wParam, lParam);

@@ -35,6 +35,14 @@ class Window {
   virtual bool OnCommand(WPARAM wParam, LPARAM lParam);  // default processing; true if non-zero
   virtual bool OnCreate();  // false aborts creation
 
+  // The mouse capture moved from this window to newCapture (which may be this window again, or
+  // null): a drag that relied on the capture has lost it.
+  virtual void OnCaptureChanged(HWND newCapture);
+  // A system setting changed (action: the SPI_ code, 0 when the sender names none), or the
+  // display's layout or resolution: the work area or the screens may have moved.
+  virtual void OnSettingChange(UINT action);
+  virtual void OnDisplayChange();
+
   // Registers the class, creates, attaches and shows the window. Called once, after the owner's
   // Create has succeeded.
   bool Create(HINSTANCE instance);
