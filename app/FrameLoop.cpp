@@ -1,7 +1,5 @@
 #include "app/FrameLoop.h"
 
-#include <windows.h>
-
 #include <mmsystem.h>
 
 #include <cmath>
@@ -12,40 +10,65 @@ namespace {
 
 constexpr double kStepInterval = 0.05;  // seconds between the end of one step and the next
 constexpr double kMillisecondsPerSecond = 1000.0;
-constexpr UINT kTimerPeriodMs = 1;  // system timer resolution while the loop runs
+constexpr UINT kTimerPeriodMs = 1;  // system timer resolution while steps are due
 
-// Asks the system for a 1 ms timer while the loop runs, so its waits end close to their deadline,
-// and hands the period back when the loop ends.
-class ScopedTimerPeriod {
+MMRESULT WINAPI RealTimeBeginPeriod(UINT periodMs) {
+  return timeBeginPeriod(periodMs);
+}
+MMRESULT WINAPI RealTimeEndPeriod(UINT periodMs) {
+  return timeEndPeriod(periodMs);
+}
+
+// A 1 ms system timer, so that the waits for a step end close to their deadline. It is held only
+// while steps are due: a fine timer makes the whole system tick a thousand times a second, which
+// costs a laptop its deep idle states, and a resting toy needs no timer at all.
+class FineTimer {
  public:
-  ScopedTimerPeriod() : granted(timeBeginPeriod(kTimerPeriodMs) == TIMERR_NOERROR) {}
-  ~ScopedTimerPeriod() {
-    if (granted)
-      timeEndPeriod(kTimerPeriodMs);
+  FineTimer() = default;
+  ~FineTimer() { Hold(false); }
+  FineTimer(const FineTimer&) = delete;
+  FineTimer& operator=(const FineTimer&) = delete;
+
+  void Hold(bool wanted) {
+    if (wanted && !held) {
+      held = timerPeriodCalls.begin(kTimerPeriodMs) == TIMERR_NOERROR;
+    } else if (!wanted && held) {
+      timerPeriodCalls.end(kTimerPeriodMs);
+      held = false;
+    }
   }
-  ScopedTimerPeriod(const ScopedTimerPeriod&) = delete;
-  ScopedTimerPeriod& operator=(const ScopedTimerPeriod&) = delete;
 
  private:
-  bool granted;
+  bool held = false;
 };
 
-// Sleeps until input arrives or the next step is due, whichever comes first. The timeout is rounded
-// up to a whole millisecond, so the wait ends at the deadline or just after it; should it end
-// early, the loop finds the step not yet due and waits again.
-void WaitForInputOrDeadline(double secondsToDeadline) {
-  const auto timeoutMs = static_cast<DWORD>(std::ceil(secondsToDeadline * kMillisecondsPerSecond));
-  // MWMO_INPUTAVAILABLE: also wakes for messages already in the queue that a peek has seen. Any
-  // result will do: the loop looks at the queue and the clock again either way.
+// Sleeps until input arrives (a posted or sent message, a paint, a change of the desktop), or
+// until the timeout ends. MWMO_INPUTAVAILABLE: also wakes for messages already in the queue that a
+// peek has seen. Any result will do: the loop looks at the queue and the clock again either way.
+void WaitForInput(DWORD timeoutMs) {
   MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+// The wait for the next step's deadline, rounded up to a whole millisecond so that it ends at the
+// deadline or just after it; should it end early, the loop finds the step not yet due and waits
+// again. A clock that ran backwards cannot make it longer than one step interval.
+DWORD MillisecondsToDeadline(double secondsToDeadline) {
+  if (!(secondsToDeadline > 0))
+    return 0;
+  if (secondsToDeadline > kStepInterval)
+    secondsToDeadline = kStepInterval;
+  return static_cast<DWORD>(std::ceil(secondsToDeadline * kMillisecondsPerSecond));
 }
 
 }  // namespace
 
-int RunFrameLoop(const std::function<void()>& step) {
-  const ScopedTimerPeriod timerPeriod;
+TimerPeriodCalls timerPeriodCalls = {RealTimeBeginPeriod, RealTimeEndPeriod};
+
+int RunFrameLoop(const std::function<void()>& step, const std::function<bool()>& resting) {
+  FineTimer fineTimer;
   MSG msg;
   Stopwatch frameClock;
+  bool wasResting = false;
   for (;;) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       if (GetMessageA(&msg, nullptr, 0, 0) == 0)
@@ -53,12 +76,24 @@ int RunFrameLoop(const std::function<void()>& step) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+    if (resting()) {
+      wasResting = true;
+      fineTimer.Hold(false);
+      WaitForInput(INFINITE);
+      continue;
+    }
+    fineTimer.Hold(true);
+    // Leaving the rest, the loop carries on as if its last step had just run.
+    if (wasResting) {
+      wasResting = false;
+      frameClock.Restart();
+    }
     const double elapsed = frameClock.Elapsed();
     if (elapsed > kStepInterval) {
       step();
       frameClock.Restart();
     } else {
-      WaitForInputOrDeadline(kStepInterval - elapsed);
+      WaitForInput(MillisecondsToDeadline(kStepInterval - elapsed));
     }
   }
 }

@@ -1,9 +1,21 @@
 // The program's message loop, which also paces the ball's flight.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 
 // Dispatches every message as it arrives and, whenever the queue is empty and more than 0.05 s
 // have passed since the end of the previous step, calls step. While there is nothing to do it
-// sleeps until input arrives or the next step is due. Returns the quit message's code.
-int RunFrameLoop(const std::function<void()>& step);
+// sleeps until input arrives or the next step is due. While resting() says a step would change
+// nothing it runs no step at all and sleeps until input arrives; once it stops resting, the next
+// step comes 0.05 s later, as after any step. Returns the quit message's code.
+int RunFrameLoop(const std::function<void()>& step, const std::function<bool()>& resting);
+
+// Where the loop asks for a fine system timer while steps are due, and hands it back. Tests
+// replace these to see the requests; they default to timeBeginPeriod and timeEndPeriod.
+struct TimerPeriodCalls {
+  UINT(WINAPI* begin)(UINT periodMs);
+  UINT(WINAPI* end)(UINT periodMs);
+};
+extern TimerPeriodCalls timerPeriodCalls;

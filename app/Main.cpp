@@ -86,5 +86,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return CloseWindowsAndQuit(app);
 
   srand(timeGetTime());
-  return RunFrameLoop([&ball] { ball.Step(); });
+  return RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); });
 }

@@ -44,6 +44,7 @@ Ball::Ball(Window* owner)
       dragSampleIndex(0),
       elapsedMs(0),
       dragging(false),
+      resting(false),
       windowBehind(false) {}
 
 Ball::~Ball() = default;
@@ -58,6 +59,7 @@ void Ball::UpdatePosition(Vector2 newPosition) {
   if (newPosition.x == position.x && newPosition.y == position.y)
     return;
   position = newPosition;
+  resting = false;
   if (Length(velocity) > kSpinSpeed) {
     ++moveCounter;
     if (moveCounter % kMovesPerFrame == 0)

@@ -24,6 +24,9 @@ class Ball : public RoundSpriteWindow {
   void OnLButtonDown(WPARAM keyState, int x, int y) override;
   void OnLButtonUp(WPARAM keyState, int x, int y) override;
   void OnMouseMove(WPARAM keyState, int x, int y) override;
+  // The work area or the screens may have moved: a resting ball must look again (BallFlight.cpp).
+  void OnSettingChange(UINT action) override;
+  void OnDisplayChange() override;
 
   // Places the ball's top-left corner at newPosition (screen pixels), turning the picture while
   // the ball moves fast, and moves the window there; does nothing when the ball is already there.
@@ -37,6 +40,10 @@ class Ball : public RoundSpriteWindow {
   // once per sub-step and moving its window once, to where the step leaves it. Returns
   // kNoContact, or the edge that ended the step.
   int Step();
+
+  // True when the last step found the ball lying still where a sub-step changes nothing, and
+  // nothing has moved it or given it a speed since: until then a step would change nothing.
+  bool IsResting() const;
 
   // While a shot is in flight: the rim bounce and the basket, for the position a flight sub-step
   // has just computed; may change the velocity and newPosition->x (BallHoop.cpp).
@@ -64,6 +71,7 @@ class Ball : public RoundSpriteWindow {
   int dragSampleIndex;        // which sample is the newer, 0 or 1
   double elapsedMs;           // measured at the start of the last flight step, milliseconds
   bool dragging;              // the mouse holds the ball
+  bool resting;               // the last step found the ball at rest here; see IsResting
 
  private:
   // SetPosition's two halves. UpdatePosition places the ball, counts the move and turns the
@@ -74,6 +82,8 @@ class Ball : public RoundSpriteWindow {
   // Flight: the sub-steps of one step, then the sub-step parts; each contact bounces, sets the
   // ball on the edge, sounds and answers true.
   int FlySubSteps();
+  bool SubStepChangedNothing(double dt, const Vector2& before, bool wasStill) const;
+  void Wake();
   void ApplyGravity(const Vector2& timeStep);
   bool HitFloor(Vector2 newPosition);
   bool HitCeiling(Vector2 newPosition);

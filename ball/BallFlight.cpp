@@ -1,7 +1,7 @@
 // The flight step: the time since the last step, run in 20 ms sub-steps of gravity, drag and
-// movement, ended early by the first contact with an edge. Every sub-step places the ball; its
-// window follows once, when the step is over: nothing is painted in between, and moving a window
-// is by far the dearest thing a step does.
+// movement, ended early by the first contact with an edge, or as soon as the ball lies at rest.
+// Every sub-step places the ball; its window follows once, when the step is over: nothing is
+// painted in between, and moving a window is by far the dearest thing a step does.
 #include "ball/Ball.h"
 
 #include "app/GameState.h"
@@ -28,6 +28,10 @@ bool IsSlow(double speed) {
   return -kRestSpeed < speed && speed < kRestSpeed;
 }
 
+bool IsStill(const Vector2& velocity) {
+  return velocity.x == 0 && velocity.y == 0;
+}
+
 }  // namespace
 
 int Ball::Step() {
@@ -47,8 +51,11 @@ int Ball::FlySubSteps() {
   double remainingMs = elapsedMs;
   if (!(remainingMs > 0))
     return kNoContact;
+  resting = false;
   for (;;) {
     const double dt = SubStepSeconds(remainingMs);
+    const Vector2 before = position;
+    const bool wasStill = IsStill(velocity);
     const Vector2 timeStep(dt, dt);
     ApplyGravity(timeStep);
     velocity = velocity * Vector2(kDragFactor, kDragFactor);
@@ -65,11 +72,49 @@ int Ball::FlySubSteps() {
     if (shotInFlight)
       CheckHoop(&newPosition);
     UpdatePosition(newPosition);
+    if (SubStepChangedNothing(dt, before, wasStill)) {
+      resting = true;
+      return kNoContact;
+    }
 
     remainingMs -= kSubStepMs;
     if (!(remainingMs > 0))
       return kNoContact;
   }
+}
+
+// Whether the ball lies at rest: a full sub-step that began with the ball still left it where it
+// was, still. Then every later sub-step would do the same, so the step may end here, whatever
+// time is left in it, without changing the flight. Why this is exact: a sub-step depends only on
+// the position, the velocity, the work area, the hoop, shotInFlight and its own length, and the
+// length only scales the velocity (zero) and gravity. Gravity cannot have been given: over a
+// full sub-step it leaves at least 23.64 pixels per second downwards, too fast for the rest rule
+// to take back. So nothing moved, no edge was met, the rest rule changed nothing and the hoop
+// check, seeing no fall, did nothing; the next sub-step starts from the very same state.
+bool Ball::SubStepChangedNothing(double dt, const Vector2& before, bool wasStill) const {
+  return dt == kSubStepSeconds && wasStill && IsStill(velocity) && position.x == before.x &&
+         position.y == before.y;
+}
+
+bool Ball::IsResting() const {
+  return resting && IsStill(velocity);
+}
+
+void Ball::OnSettingChange(UINT) {
+  Wake();
+}
+
+void Ball::OnDisplayChange() {
+  Wake();
+}
+
+// A resting ball looks at its edges again at the next step. The rest until now changed nothing,
+// so that time needs no flying: the flight goes on from now, as if a step had just run.
+void Ball::Wake() {
+  if (!resting)
+    return;
+  resting = false;
+  physicsClock.Restart();
 }
 
 // A ball lying on the floor (or below it) gets no gravity.

@@ -73,6 +73,7 @@ void Ball::OnKeyDown(WPARAM key, unsigned, unsigned) {
 
 void Ball::OnLButtonDown(WPARAM, int x, int y) {
   dragging = true;
+  resting = false;
   SetCapture(hwnd);
   SetPosition(UnderCursor(x, y));
   velocity = Vector2(0, 0);

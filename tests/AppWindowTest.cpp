@@ -25,10 +25,12 @@ class OwnedWindow : public Window {
 // Runs the program's frame loop until its quit message; gives up with kGaveUpCode after a while.
 int RunLoopUntilQuit() {
   int steps = 0;
-  return RunFrameLoop([&steps] {
-    if (++steps == kStepsBeforeGivingUp)
-      PostQuitMessage(kGaveUpCode);
-  });
+  return RunFrameLoop(
+      [&steps] {
+        if (++steps == kStepsBeforeGivingUp)
+          PostQuitMessage(kGaveUpCode);
+      },
+      [] { return false; });
 }
 
 class AppWindowTest : public ::testing::Test {

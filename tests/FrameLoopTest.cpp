@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <mmsystem.h>
+
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <ostream>
 #include <vector>
 
@@ -47,9 +50,33 @@ std::vector<Event> events;
 std::vector<LONGLONG> tickAdvances;
 size_t ticksSeen = 0;
 
+// Called after each tick has moved the clock, with the number of ticks so far.
+std::function<void(size_t)> onTick;
+
 void AdvanceOnTick() {
   counter += tickAdvances[std::min(ticksSeen, tickAdvances.size() - 1)];
   ++ticksSeen;
+  if (onTick)
+    onTick(ticksSeen);
+}
+
+// What the loop asked of the system timer.
+struct TimerRequests {
+  int begins = 0;
+  int ends = 0;
+  bool held = false;
+};
+TimerRequests timer;
+
+UINT WINAPI FakeTimeBeginPeriod(UINT) {
+  ++timer.begins;
+  timer.held = true;
+  return TIMERR_NOERROR;
+}
+UINT WINAPI FakeTimeEndPeriod(UINT) {
+  ++timer.ends;
+  timer.held = false;
+  return TIMERR_NOERROR;
 }
 
 LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -93,6 +120,10 @@ class FrameLoopTest : public ::testing::Test {
     events.clear();
     tickAdvances = {10};
     ticksSeen = 0;
+    onTick = nullptr;
+    savedTimerCalls = timerPeriodCalls;
+    timerPeriodCalls = {FakeTimeBeginPeriod, FakeTimeEndPeriod};
+    timer = TimerRequests();
 
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
@@ -114,26 +145,32 @@ class FrameLoopTest : public ::testing::Test {
     }
     clockCalls = savedCalls;
     useHighResTimer = savedDecision;
+    timerPeriodCalls = savedTimerCalls;
+    onTick = nullptr;
   }
 
   // Runs the loop with the clock ticking; onStep gets the number of the step (0 for the first).
   int RunLoop(const std::function<void(int)>& onStep) {
     SetTimer(window, kClockTimer, kTickMs, nullptr);
     int steps = 0;
-    return RunFrameLoop([&] {
-      events.push_back({Happening::kStep, counter});
-      if (steps == kRunawaySteps) {
-        ADD_FAILURE() << "the loop kept stepping";
-        PostQuitMessage(-1);
-      }
-      onStep(steps++);
-    });
+    return RunFrameLoop(
+        [&] {
+          events.push_back({Happening::kStep, counter});
+          if (steps == kRunawaySteps) {
+            ADD_FAILURE() << "the loop kept stepping";
+            PostQuitMessage(-1);
+          }
+          onStep(steps++);
+        },
+        [this] { return resting; });
   }
 
   void Post(UINT message, WPARAM wParam) { ASSERT_TRUE(PostMessageA(window, message, wParam, 0)); }
 
   HWND window = nullptr;
+  bool resting = false;  // what the loop is told between its looks at the queue
   ClockCalls savedCalls;
+  TimerPeriodCalls savedTimerCalls;
   int savedDecision;
 };
 
@@ -207,6 +244,75 @@ TEST_F(FrameLoopTest, TranslatesKeysBeforeDispatchingThem) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().what, Happening::kCharacter);
   EXPECT_EQ(StepMoments().size(), 1u);
+}
+
+TEST_F(FrameLoopTest, HoldsTheFineTimerWhileItStepsAndGivesItBackWhenItEnds) {
+  bool heldInStep = false;
+  RunLoop([&](int) {
+    heldInStep = timer.held;
+    PostQuitMessage(0);
+  });
+  EXPECT_TRUE(heldInStep);
+  EXPECT_EQ(timer.begins, 1);
+  EXPECT_EQ(timer.ends, 1);
+}
+
+TEST_F(FrameLoopTest, WhileRestingRunsNoStepAndHoldsNoTimer) {
+  resting = true;
+  onTick = [](size_t ticks) {
+    if (ticks == 30)  // 0.3 s on the clock, six step intervals
+      PostQuitMessage(0);
+  };
+  RunLoop([](int) {});
+  EXPECT_TRUE(StepMoments().empty());
+  EXPECT_EQ(timer.begins, 0);
+  EXPECT_FALSE(timer.held);
+}
+
+// Woken at 200, the loop steps one interval later, as if a step had ended at the wake; when the
+// step leaves the ball resting again, the loop gives the timer back and steps no more.
+TEST_F(FrameLoopTest, AfterTheRestTheNextStepComesOneIntervalAfterTheWake) {
+  resting = true;
+  std::vector<bool> heldInSteps;
+  onTick = [this](size_t ticks) {
+    if (ticks == 20)
+      resting = false;
+    if (ticks == 50)
+      PostQuitMessage(0);
+  };
+  RunLoop([&](int) {
+    heldInSteps.push_back(timer.held);
+    resting = true;
+  });
+  EXPECT_EQ(StepMoments(), std::vector<LONGLONG>{260});
+  EXPECT_EQ(heldInSteps, std::vector<bool>{true});
+  EXPECT_EQ(timer.begins, 1);
+  EXPECT_EQ(timer.ends, 1);
+  EXPECT_FALSE(timer.held);
+}
+
+// A reading far behind the step's start would ask for a wait of days; the loop waits at most one
+// interval at a time. Nothing but the waits' own ends wakes it here, until a message comes 0.3 s
+// later: a bounded wait looks about six times, an unbounded one once, a wait of 0 ms thousands.
+TEST_F(FrameLoopTest, AClockThatRunsBackwardsNeverMakesAWaitLongerThanAnInterval) {
+  constexpr DWORD kQuietMs = 300;
+  int looks = 0;
+  std::thread waker;
+  const int result = RunFrameLoop([] { ADD_FAILURE() << "no step can be due"; },
+                                  [&] {
+                                    if (looks++ == 0) {
+                                      counter = -1000000000000LL;  // a billion seconds back
+                                      waker = std::thread([this] {
+                                        Sleep(kQuietMs);
+                                        PostMessageA(window, kQuitMessage, 5, 0);
+                                      });
+                                    }
+                                    return false;
+                                  });
+  waker.join();
+  EXPECT_EQ(result, 5);
+  EXPECT_GE(looks, 3);
+  EXPECT_LE(looks, 100);
 }
 
 enum class QuitFrom { kBeforeTheLoop, kAStep, kAHandler };
