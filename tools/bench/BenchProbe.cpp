@@ -1,11 +1,14 @@
 // The benchmark probe: starts a benchmark build of the toy (one that keeps a step log), takes it
-// through three states, ball in flight, ball at rest and ball dragged by the mouse, and prints
-// what each costs the machine; given two builds, side by side with their ratio.
+// through four states, ball in flight, ball at rest, a pause of hours, and ball dragged by the
+// mouse, and prints what each costs the machine; given two builds, side by side with their ratio.
 //
 //   kestrow_bench_probe <rest seconds> <drag seconds> <label>=<exe> [<label>=<exe>]
 //
-// Processor time is user plus system time of the program's Linux process; step intervals come
-// from the step log; the ball's moves are watched from outside with GetWindowRect.
+// Processor time is user plus system time of the program's Linux process; step intervals, the
+// frame loop's waits and its fine timer come from the step log; the ball's moves are watched
+// from outside with GetWindowRect. The pause is the toy's clock moved on by eight hours at rest
+// (as by a night of sleep, which the clock counts through), then a change of the desktop
+// announced to the ball, as a shell does when it wakes.
 #include <windows.h>
 
 #include <mmsystem.h>
@@ -39,6 +42,9 @@ constexpr int kDragRadius = 150;            // pixels, around the middle of the 
 constexpr int kBallHalfSize = 25;           // the ball is centred under the cursor while held
 constexpr double kFollowWithinSeconds = 1;  // a move the ball has not shown by then was lost
 constexpr DWORD kAfterDragMs = 200;
+constexpr double kPauseSeconds = 8 * 3600;
+constexpr double kPauseStepTimeoutSeconds = 600;  // 1.44 million sub-steps take a while
+constexpr UINT kSendTimeoutMs = 600 * 1000;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMsPerSecond = 1000;
 constexpr double kPercent = 100;
@@ -46,10 +52,18 @@ constexpr double kBytesPerKb = 1024;
 
 // ---- Figures of one run ------------------------------------------------------------------
 
+// What the step log counts beside the steps.
+struct LoopCounters {
+  LONG waitReturns = 0;
+  LONG waitTimeouts = 0;
+  LONG timerPeriods = 0;  // held now, not a difference
+};
+
 struct StateFigures {
   double seconds = 0;
   double processorSeconds = -1;
   double wineServerSeconds = -1;  // the wineserver's work for the toy and for the probe's looks
+  LoopCounters loop;              // waits during the state; timer periods held at its end
   int steps = 0;
   int stepsWithMessagesWaiting = 0;
   std::vector<double> stepIntervalsMs;  // from the beginning of one step to that of the next
@@ -60,6 +74,7 @@ struct StateFigures {
   double PercentOfOneCore(double busySeconds) const {
     return busySeconds < 0 || seconds <= 0 ? -1 : busySeconds / seconds * kPercent;
   }
+  double PerSecond(double count) const { return seconds <= 0 ? -1 : count / seconds; }
 };
 
 struct DragFigures {
@@ -77,6 +92,7 @@ struct RunFigures {
   double peakWorkingSetKb = -1;
   StateFigures flight;
   StateFigures rest;
+  double pauseStepMs = -1;  // the first step after the pause
   DragFigures drag;
   int restMoves = 0;
   DWORD exitCode = 0;
@@ -107,7 +123,7 @@ class SharedStepLog {
     // A record left by another probe would mix its steps with this run's.
     if (mapping == nullptr || GetLastError() == ERROR_ALREADY_EXISTS)
       return;
-    log = static_cast<StepLog*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(StepLog)));
+    log = static_cast<StepLog*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(StepLog)));
   }
   ~SharedStepLog() {
     if (log != nullptr)
@@ -119,6 +135,19 @@ class SharedStepLog {
   SharedStepLog& operator=(const SharedStepLog&) = delete;
 
   bool Ready() const { return log != nullptr; }
+
+  LoopCounters Counters() const {
+    LoopCounters counters;
+    counters.waitReturns = log->waitReturns;
+    counters.waitTimeouts = log->waitTimeouts;
+    counters.timerPeriods = log->timerPeriods;
+    return counters;
+  }
+
+  // Moves the toy's clock on: every later reading of its stopwatches is that much later.
+  void ShiftClock(double seconds) const {
+    log->clockShift += static_cast<LONGLONG>(seconds * CounterFrequency());
+  }
 
   // The steps that began between from and to (probe seconds).
   std::vector<LoggedStep> StepsBetween(double from, double to) const {
@@ -232,17 +261,23 @@ double Spent(double before, double after) {
 
 class StateClock {
  public:
-  explicit StateClock(const ProbedProgram& program)
+  StateClock(const ProbedProgram& program, const SharedStepLog& log)
       : startedAt(Now()),
         program(program),
+        log(log),
         wineServer(LinuxProcess::FindWineServer()),
         processorAtStart(program.ProcessorSeconds()),
-        wineServerAtStart(wineServer.ProcessorSeconds()) {}
-  StateFigures Stop(const SharedStepLog& log) const {
+        wineServerAtStart(wineServer.ProcessorSeconds()),
+        countersAtStart(log.Counters()) {}
+  StateFigures Stop() const {
     StateFigures figures;
     const double stoppedAt = Now();
     figures.processorSeconds = Spent(processorAtStart, program.ProcessorSeconds());
     figures.wineServerSeconds = Spent(wineServerAtStart, wineServer.ProcessorSeconds());
+    const LoopCounters counters = log.Counters();
+    figures.loop.waitReturns = counters.waitReturns - countersAtStart.waitReturns;
+    figures.loop.waitTimeouts = counters.waitTimeouts - countersAtStart.waitTimeouts;
+    figures.loop.timerPeriods = counters.timerPeriods;
     figures.seconds = stoppedAt - startedAt;
     const std::vector<LoggedStep> steps = log.StepsBetween(startedAt, stoppedAt);
     figures.steps = static_cast<int>(steps.size());
@@ -257,10 +292,29 @@ class StateClock {
 
  private:
   const ProbedProgram& program;
+  const SharedStepLog& log;
   LinuxProcess wineServer;
   double processorAtStart;
   double wineServerAtStart;
+  LoopCounters countersAtStart;
 };
+
+// Eight hours pass on the toy's clock at once; then the desktop changes. Returns how long the
+// first step after the jump took, in milliseconds; -1 if none came in time.
+double PauseStepMs(const SharedStepLog& log, HWND ball) {
+  const double jumpedAt = Now();
+  log.ShiftClock(kPauseSeconds);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(ball, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0, SMTO_NORMAL, kSendTimeoutMs,
+                      &answer);
+  while (Now() - jumpedAt < kPauseStepTimeoutSeconds) {
+    const std::vector<LoggedStep> steps = log.StepsBetween(jumpedAt, Now());
+    if (!steps.empty())
+      return steps.front().durationMs;
+    Sleep(kSettleMs);
+  }
+  return -1;
+}
 
 double FileKb(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -294,29 +348,35 @@ RunFigures Measure(const std::string& label,
   ScriptedMouse mouse;
 
   // In flight: the start-up flight, then throws, each until the ball lies still again.
-  StateClock flight(program);
+  StateClock flight(program, log);
   bool still = WaitUntilStill(watcher);
   for (int i = 0; still && i < kThrows; ++i)
     still = Throw(mouse, watcher) && WaitUntilStill(watcher);
-  run.flight = flight.Stop(log);
+  run.flight = flight.Stop();
   if (!still) {
     run.failure = "the ball did not come to rest";
     return run;
   }
 
   const size_t movesBeforeRest = watcher.Moves().size();
-  StateClock rest(program);
+  StateClock rest(program, log);
   Sleep(static_cast<DWORD>(restSeconds * kMsPerSecond));
-  run.rest = rest.Stop(log);
+  run.rest = rest.Stop();
   run.restMoves = static_cast<int>(watcher.Moves().size() - movesBeforeRest);
+
+  run.pauseStepMs = PauseStepMs(log, program.Window("basketball"));
+  if (run.pauseStepMs < 0 || !WaitUntilStill(watcher)) {
+    run.failure = "the toy did not come back from the pause";
+    return run;
+  }
 
   if (!Grab(mouse, watcher)) {
     run.failure = "cannot send mouse input";
     return run;
   }
-  StateClock drag(program);
+  StateClock drag(program, log);
   const std::vector<SentMove> sent = DragInCircles(mouse, dragSeconds);
-  run.drag.state = drag.Stop(log);
+  run.drag.state = drag.Stop();
   mouse.ReleaseLeft();
   Sleep(kAfterDragMs);
   JudgeDrag(sent, watcher.Moves(), &run.drag);
@@ -365,13 +425,19 @@ const Row kRows[] = {
     {"start to five windows shown (ms)", [](R r) { return r.startToWindowsMs; }, 1},
     {"splash dismissed to five windows shown (ms)", [](R r) { return r.dismissToWindowsMs; }, 1},
     {"peak working set (KB)", [](R r) { return r.peakWorkingSetKb; }, 0},
-    {"at rest: processor (% of one core)", [](R r) { return r.rest.ProcessorPercent(); }, 2},
+    {"at rest: processor (% of one core)", [](R r) { return r.rest.ProcessorPercent(); }, 3},
     {"at rest: wineserver (% of one core)", [](R r) { return r.rest.WineServerPercent(); }, 2},
     {"at rest: steps", [](R r) { return double(r.rest.steps); }, 0},
     {"at rest: step interval min (ms)", [](R r) { return StepMin(r.rest); }, 2},
     {"at rest: step interval median (ms)", [](R r) { return StepMedian(r.rest); }, 2},
     {"at rest: step interval p99 (ms)", [](R r) { return StepP99(r.rest); }, 2},
     {"at rest: ball moves seen", [](R r) { return double(r.restMoves); }, 0},
+    {"at rest: returns from the wait per second",
+     [](R r) { return r.rest.PerSecond(r.rest.loop.waitReturns); }, 2},
+    {"at rest: timed wake-ups (wait ran out)", [](R r) { return double(r.rest.loop.waitTimeouts); },
+     0},
+    {"at rest: fine timer periods held", [](R r) { return double(r.rest.loop.timerPeriods); }, 0},
+    {"after 8 hours at rest: first step (ms)", [](R r) { return r.pauseStepMs; }, 2},
     {"in flight: seconds", [](R r) { return r.flight.seconds; }, 2},
     {"in flight: processor (% of one core)", [](R r) { return r.flight.ProcessorPercent(); }, 2},
     {"in flight: wineserver (% of one core)", [](R r) { return r.flight.WineServerPercent(); }, 2},
@@ -383,10 +449,13 @@ const Row kRows[] = {
      [](R r) { return Percentile(r.flight.stepDurationsMs, 0.5); }, 2},
     {"in flight: step duration p99 (ms)",
      [](R r) { return Percentile(r.flight.stepDurationsMs, 0.99); }, 2},
+
     {"drag: processor (% of one core)", [](R r) { return r.drag.state.ProcessorPercent(); }, 2},
     {"drag: wineserver (% of one core)", [](R r) { return r.drag.state.WineServerPercent(); }, 2},
     {"drag: steps", [](R r) { return double(r.drag.state.steps); }, 0},
     {"drag: step interval median (ms)", [](R r) { return StepMedian(r.drag.state); }, 2},
+    {"drag: fine timer periods held", [](R r) { return double(r.drag.state.loop.timerPeriods); },
+     0},
     {"drag: mouse moves sent", [](R r) { return double(r.drag.movesSent); }, 0},
     {"drag: moves the ball showed", [](R r) { return double(r.drag.followMs.size()); }, 0},
     {"drag: move to ball moved, median (ms)", [](R r) { return Percentile(r.drag.followMs, 0.5); },
@@ -414,7 +483,7 @@ void PrintRow(const Row& row, const std::vector<RunFigures>& runs) {
 void PrintTable(const std::vector<RunFigures>& runs, double restSeconds, double dragSeconds) {
   std::printf(
       "Kestrow Basketball under Wine: start-up flight and %d throws, %.0f s at rest, "
-      "%.0f s of drag\n\n",
+      "8 hours' pause, %.0f s of drag\n\n",
       kThrows, restSeconds, dragSeconds);
   std::printf("%-46s", "");
   for (const RunFigures& run : runs)

@@ -1,15 +1,32 @@
-// Linked only into the benchmark builds of the toy, with the linker told to send the program's
-// call of RunFrameLoop here (--wrap): it runs the very same loop, with each step timed into the
-// probe's step log. Without a probe listening it runs the loop unchanged.
+// Linked only into the benchmark builds of the toy. The linker sends the program's call of
+// Ball::Step here (--wrap), whatever frame loop makes it, and the step is timed into the probe's
+// step log. The program's own imports of the frame loop's wait and of the timer-period calls are
+// pointed at counting stand-ins, and its stopwatches read the counter through a stand-in that
+// adds the probe's shift. Without a probe listening the program runs unchanged.
 #include "tools/bench/StepLog.h"
 
-#include <functional>
+#include <mmsystem.h>
 
-// The linker's names for the loop itself and for this stand-in (the mangled RunFrameLoop).
-extern "C" int __real__Z12RunFrameLoopRKSt8functionIFvvEE(const std::function<void()>& step);
-extern "C" int __wrap__Z12RunFrameLoopRKSt8functionIFvvEE(const std::function<void()>& step);
+#include "app/Stopwatch.h"
+
+class Ball;
+
+// The linker's names for Ball::Step itself and for this stand-in; a member function, so the
+// object comes as on any call of a member (thiscall on 32-bit Windows).
+extern "C" int __thiscall __real__ZN4Ball4StepEv(Ball* ball);
+extern "C" int __thiscall __wrap__ZN4Ball4StepEv(Ball* ball);
 
 namespace {
+
+using MsgWaitProc = DWORD(WINAPI*)(DWORD, const HANDLE*, DWORD, DWORD, DWORD);
+using TimePeriodProc = MMRESULT(WINAPI*)(UINT);
+using CounterProc = BOOL(WINAPI*)(LARGE_INTEGER*);
+
+StepLog* stepLog = nullptr;
+MsgWaitProc realMsgWait = nullptr;
+TimePeriodProc realTimeBeginPeriod = nullptr;
+TimePeriodProc realTimeEndPeriod = nullptr;
+CounterProc realStopwatchCounter = nullptr;
 
 LONGLONG CounterNow() {
   LARGE_INTEGER count;
@@ -31,26 +48,106 @@ UINT WaitingMessage() {
   return PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) ? waiting.message : 0;
 }
 
-void Record(StepLog* log, LONGLONG begin, LONGLONG end, UINT waiting) {
-  const LONG index = log->count;
+void Record(LONGLONG begin, LONGLONG end, UINT waiting) {
+  const LONG index = stepLog->count;
   if (index >= kStepLogCapacity)
     return;
-  log->begins[index] = begin;
-  log->ends[index] = end;
-  log->waitingAtBegin[index] = waiting;
-  InterlockedExchange(&log->count, index + 1);  // publishes the entry
+  stepLog->begins[index] = begin;
+  stepLog->ends[index] = end;
+  stepLog->waitingAtBegin[index] = waiting;
+  InterlockedExchange(&stepLog->count, index + 1);  // publishes the entry
 }
+
+DWORD WINAPI
+CountingMsgWait(DWORD count, const HANDLE* handles, DWORD ms, DWORD mask, DWORD flags) {
+  const DWORD result = realMsgWait(count, handles, ms, mask, flags);
+  InterlockedIncrement(&stepLog->waitReturns);
+  if (result == WAIT_TIMEOUT)
+    InterlockedIncrement(&stepLog->waitTimeouts);
+  return result;
+}
+
+MMRESULT WINAPI CountingTimeBeginPeriod(UINT periodMs) {
+  const MMRESULT result = realTimeBeginPeriod(periodMs);
+  if (result == TIMERR_NOERROR)
+    InterlockedIncrement(&stepLog->timerPeriods);
+  return result;
+}
+
+MMRESULT WINAPI CountingTimeEndPeriod(UINT periodMs) {
+  const MMRESULT result = realTimeEndPeriod(periodMs);
+  if (result == TIMERR_NOERROR)
+    InterlockedDecrement(&stepLog->timerPeriods);
+  return result;
+}
+
+BOOL WINAPI ShiftedCounter(LARGE_INTEGER* count) {
+  const BOOL read = realStopwatchCounter(count);
+  count->QuadPart += stepLog->clockShift;
+  return read;
+}
+
+// Points the program's own import of module!function at replacement and returns what it pointed
+// at; null, changing nothing, when the program does not import it.
+void* RedirectImport(const char* module, const char* function, void* replacement) {
+  auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+       entry->Name != 0; ++entry) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + entry->Name), module) != 0)
+      continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+    for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+        continue;
+      const auto* byName =
+          reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), function) != 0)
+        continue;
+      DWORD protection = 0;
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection);
+      void* const original = reinterpret_cast<void*>(slots->u1.Function);
+      slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+      return original;
+    }
+  }
+  return nullptr;
+}
+
+template <typename Proc>
+Proc Redirect(const char* module, const char* function, Proc replacement) {
+  return reinterpret_cast<Proc>(
+      RedirectImport(module, function, reinterpret_cast<void*>(replacement)));
+}
+
+// Before WinMain, so the loop's first wait and first timer request are seen. A stand-in whose
+// import is missing is simply not put in: its figures stay 0.
+struct Listening {
+  Listening() {
+    stepLog = OpenStepLog();
+    if (stepLog == nullptr)
+      return;
+    realMsgWait = Redirect("user32.dll", "MsgWaitForMultipleObjectsEx", &CountingMsgWait);
+    realTimeBeginPeriod = Redirect("winmm.dll", "timeBeginPeriod", &CountingTimeBeginPeriod);
+    realTimeEndPeriod = Redirect("winmm.dll", "timeEndPeriod", &CountingTimeEndPeriod);
+    realStopwatchCounter = clockCalls.queryPerformanceCounter;
+    clockCalls.queryPerformanceCounter = ShiftedCounter;
+  }
+} listening;
 
 }  // namespace
 
-extern "C" int __wrap__Z12RunFrameLoopRKSt8functionIFvvEE(const std::function<void()>& step) {
-  StepLog* const log = OpenStepLog();
-  if (log == nullptr)
-    return __real__Z12RunFrameLoopRKSt8functionIFvvEE(step);
-  return __real__Z12RunFrameLoopRKSt8functionIFvvEE([&step, log] {
-    const UINT waiting = WaitingMessage();
-    const LONGLONG begin = CounterNow();
-    step();
-    Record(log, begin, CounterNow(), waiting);
-  });
+extern "C" int __thiscall __wrap__ZN4Ball4StepEv(Ball* ball) {
+  if (stepLog == nullptr)
+    return __real__ZN4Ball4StepEv(ball);
+  const UINT waiting = WaitingMessage();
+  const LONGLONG begin = CounterNow();
+  const int contact = __real__ZN4Ball4StepEv(ball);
+  Record(begin, CounterNow(), waiting);
+  return contact;
 }

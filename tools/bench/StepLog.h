@@ -1,6 +1,8 @@
-// The record of flight steps that the benchmark builds of the toy keep for the probe: when each
-// step began and ended, on the performance counter, and what was waiting in the queue then, in
-// memory that the probe shares with them.
+// The record that the benchmark builds of the toy keep for the probe, in memory that the probe
+// shares with them: when each flight step began and ended, on the performance counter, and what
+// was waiting in the queue then; how often the frame loop's wait returned, and how often because
+// its time ran out; how many fine-timer periods the program holds; and how far the probe has
+// moved the toy's clock on.
 #pragma once
 
 #include <windows.h>
@@ -16,4 +18,10 @@ struct StepLog {
   // The message waiting first in the program's queue as the step began, 0 if none: a loop that
   // keeps its rules steps only with an empty queue.
   UINT waitingAtBegin[kStepLogCapacity];
+
+  volatile LONG waitReturns;   // returns from MsgWaitForMultipleObjectsEx, whatever woke it
+  volatile LONG waitTimeouts;  // of which because the timeout ran out
+  volatile LONG timerPeriods;  // timeBeginPeriod calls granted, less timeEndPeriod calls
+  // Performance-counter ticks added to every reading of the toy's stopwatches; set by the probe.
+  volatile LONGLONG clockShift;
 };
