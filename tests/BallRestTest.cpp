@@ -21,6 +21,7 @@ namespace {
 
 constexpr double kEightHoursMs = 8 * 3600 * 1000.0;
 constexpr double kSubStepMs = 20;
+constexpr size_t kMostSteps = 100;  // a flight still going after these has missed its rest
 
 // A 30-pixel taskbar at the bottom: the floor is at 688.
 constexpr RECT kWorkArea = {0, 0, 1024, 738};
@@ -58,7 +59,7 @@ class BallRestTest : public BallFixture {
     return WorkAreaCalls() - before;
   }
 
-  // Every step of a flight that pauses pauseMs between steps, until the ball rests.
+  // Every step of a flight that pauses pauseMs between steps, until the ball rests again.
   std::vector<FlightState> FlyWithPauses(double pauseMs);
 };
 
@@ -78,12 +79,12 @@ TEST_F(BallRestTest, AStepFromRestDoesTheWorkOfOneSubStepAfterAnyPause) {
 
 std::vector<FlightState> BallRestTest::FlyWithPauses(double pauseMs) {
   std::vector<FlightState> states;
-  for (int i = 0; i < 100 && !ball->IsResting(); ++i) {
+  do {
     AdvanceClock(pauseMs);
     const int result = ball->Step();
     states.push_back({result, ball->position.x, ball->position.y, ball->velocity.x,
                       ball->velocity.y, ball->frame, ball->IsResting()});
-  }
+  } while (!ball->IsResting() && states.size() < kMostSteps);
   return states;
 }
 
@@ -175,6 +176,28 @@ INSTANTIATE_TEST_SUITE_P(
                       WakeCase{"SettingWithoutAName", WM_SETTINGCHANGE, 0},
                       WakeCase{"Display", WM_DISPLAYCHANGE, 32}),
     [](const ::testing::TestParamInfo<WakeCase>& info) { return info.param.name; });
+
+// The taskbar goes away under a ball that has rested for an hour. Woken, it falls to the lower
+// floor exactly as a ball stepped all along falls when the change comes just before a step.
+TEST_F(BallRestTest, AWokenBallFallsToALowerFloorAsABallSteppedAllAlong) {
+  const auto fall = [this](double restMs, bool announced) {
+    Place(300, kFloor, 0, 0);
+    ball->frame = 0;
+    AdvanceClock(50);
+    ball->Step();
+    AdvanceClock(restMs);
+    SetWorkArea(0, 0, 1024, 768);
+    if (announced)
+      SendMessageA(ball->hwnd, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    const std::vector<FlightState> states = FlyWithPauses(50);
+    SetWorkArea(kWorkArea.left, kWorkArea.top, kWorkArea.right, kWorkArea.bottom);
+    return states;
+  };
+  const std::vector<FlightState> steppedAllAlong = fall(0, false);
+  ASSERT_GT(steppedAllAlong.size(), 2u);
+  EXPECT_EQ(steppedAllAlong.back().y, 718.0);
+  EXPECT_EQ(fall(3600 * 1000, true), steppedAllAlong);
+}
 
 // A change while the ball flies leaves its clock alone: the flight is measured as before.
 TEST_F(BallRestTest, ADesktopChangeInFlightDoesNotTouchTheFlightsClock) {
