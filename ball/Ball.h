@@ -24,6 +24,8 @@ class Ball : public RoundSpriteWindow {
   void OnLButtonDown(WPARAM keyState, int x, int y) override;
   void OnLButtonUp(WPARAM keyState, int x, int y) override;
   void OnMouseMove(WPARAM keyState, int x, int y) override;
+  // Losing the mouse capture while held lets the ball go where it is, to fall (BallThrow.cpp).
+  void OnCaptureChanged(HWND newCapture) override;
 
   // Places the ball's top-left corner at newPosition (screen pixels), turning the picture while
   // the ball moves fast, and moves the window there; does nothing when the ball is already there.

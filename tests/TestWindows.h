@@ -1,6 +1,8 @@
 // What the tests that make windows of their own share.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <vector>
@@ -24,3 +26,7 @@ bool RegionHasPixel(HWND hwnd, int x, int y);
 
 // The w x h pixels at (x, y) of a device context as 0x00RRGGBB values, top row first.
 std::vector<DWORD> ReadPixels(HDC source, int x, int y, int w, int h);
+
+// Whether the window's class has the program's icon (IDI_APP) and, as its cursor, the program's
+// pointing hand with the hot spot at the fingertip (pointingHand) or the system arrow.
+::testing::AssertionResult HasClassIconAndCursor(HWND hwnd, bool pointingHand);
