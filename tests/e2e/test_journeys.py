@@ -9,8 +9,8 @@ from score import ScoreReader
 from session import ToyTestCase
 from toy import (APP, BACKBOARD, BALL, BALL_SIZE, BASKET_LEFT, EXIT_ITEM, FAR_FROM_HOOP,
                  LEFT_RIM_DROP, NET, NET_OFFSET, RESET_SCORE_ITEM, SCOREBOARD, SCOREBOARD_OFFSET,
-                 SCORING_STEP, SOUND_ITEM, TOY_CLASSES, centre, drop_over_net, floor_contacts,
-                 offset, scoring_launch, wait_until)
+                 SCORING_STEP, SOUND_ITEM, SPRITES, TOY_CLASSES, centre, drop_over_net,
+                 floor_contacts, offset, scoring_launch, wait_until)
 
 # The left rim's span and the hoop's top, from the backboard's top-left.
 LEFT_RIM = (10, 93)
@@ -20,6 +20,7 @@ GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for 
 TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
 MENU_BORDER = 4  # pixels of the menu's frame, left of its entries
 PLAY_LATENCY = 1.0  # seconds; the most that Wine takes to start a sound on a new device
+SHOW_TIMEOUT = 5.0  # seconds for windows to hide or show after the taskbar button or a copy
 
 
 class StartJourney(ToyTestCase):
@@ -137,12 +138,16 @@ class BackboardDragJourney(ToyTestCase):
                 self.assertEqual(self.board_face(toy, board), face, "the board is drawn there")
 
     def board_face(self, toy, board):
-        """The backboard's pixels above the net, where its shape lets them show."""
-        height = NET_OFFSET[1]
-        picture = self.desktop.screenshot([board[0], board[1], board[2], board[1] + height])
-        inside = [(x, y) for r in toy.region(BACKBOARD) for y in range(r[1], min(r[3], height))
-                  for x in range(r[0], r[2])]
-        return [picture.getpixel(p) for p in inside]
+        return board_face(self.desktop, toy, board)
+
+
+def board_face(desktop, toy, board):
+    """The backboard's pixels above the net, where its shape lets them show."""
+    height = NET_OFFSET[1]
+    picture = desktop.screenshot([board[0], board[1], board[2], board[1] + height])
+    inside = [(x, y) for r in toy.region(BACKBOARD) for y in range(r[1], min(r[3], height))
+              for x in range(r[0], r[2])]
+    return [picture.getpixel(p) for p in inside]
 
 
 class MenuJourney(ToyTestCase):
@@ -298,6 +303,15 @@ class CopiesJourney(ToyTestCase):
         self.assertTrue(forward, "the first copy comes forward")
         self.assertEqual(self.probe.ask("foreground")["class"], BACKBOARD)
 
+    def test_a_second_copy_plays_nothing(self):
+        self.play()
+        recording = Recording()
+        since = recording.quiet_mark()
+        self.assertEqual(self.start_toy().exit_code(), 0)
+        time.sleep(PLAY_LATENCY)
+        self.assertEqual(recording.sounds(since), [], "nothing is heard")
+        self.assertEqual(recording.mark(), since, "nothing at all is played")
+
     def test_ten_copies_started_at_once_leave_exactly_one(self):
         copies = [self.start_toy() for _ in range(10)]
         wait_until(lambda: sum(copy.running() for copy in copies) <= 1, 20.0, 0.1)
@@ -308,6 +322,37 @@ class CopiesJourney(ToyTestCase):
                 self.assertEqual(copy.exit_code(0), 0)
         self.assertTrue(running[0].dismiss_splash())
         self.assertTrue(running[0].wait_for_toy())
+
+
+
+class MinimiseJourney(ToyTestCase):
+    def test_the_taskbar_button_hides_the_four_sprites_and_brings_them_back(self):
+        toy = self.play()
+        places = {name: toy.rect(name) for name in SPRITES}
+        face = board_face(self.desktop, toy, places[BACKBOARD])
+        self.assertEqual(toy.click_taskbar_button(), "minimise")
+        self.assertTrue(wait_until(toy.minimised, SHOW_TIMEOUT), f"all hidden: {toy.windows()}")
+        self.assertEqual(toy.click_taskbar_button(), "restore")
+        self.assertTrue(wait_until(toy.restored, SHOW_TIMEOUT), f"all back: {toy.windows()}")
+        self.assertEqual({name: toy.rect(name) for name in SPRITES}, places, "where they were")
+        self.assertTrue(wait_until(lambda: board_face(self.desktop, toy, places[BACKBOARD]) ==
+                                   face, SHOW_TIMEOUT), "the board is drawn again")
+
+    def test_a_second_copy_restores_a_minimised_toy_and_plays_nothing(self):
+        first = self.play()
+        self.assertEqual(first.click_taskbar_button(), "minimise")
+        self.assertTrue(wait_until(first.minimised, SHOW_TIMEOUT), f"hidden: {first.windows()}")
+        recording = Recording()
+        since = recording.quiet_mark()
+
+        self.assertEqual(self.start_toy().exit_code(), 0)
+        self.assertTrue(wait_until(first.restored, SHOW_TIMEOUT), f"back: {first.windows()}")
+        forward = wait_until(lambda: self.probe.ask("foreground")["class"] == BACKBOARD,
+                             SHOW_TIMEOUT)
+        self.assertTrue(forward, "the backboard comes forward")
+        time.sleep(PLAY_LATENCY)
+        self.assertEqual(recording.sounds(since), [], "nothing is heard")
+        self.assertEqual(recording.mark(), since, "nothing at all is played")
 
 
 if __name__ == "__main__":
