@@ -143,13 +143,6 @@ TEST_F(BackboardTest, ReleaseOutsideTheBoardEndsTheDrag) {
   ExpectAssembled(court);
 }
 
-// Ways the board can lose the mouse capture in the middle of a drag; other is another window of
-// the program.
-struct CaptureLossCase {
-  const char* way;
-  void (*loseCapture)(HWND board, HWND other);
-};
-
 class BackboardCaptureLossTest : public BackboardTest,
                                  public ::testing::WithParamInterface<CaptureLossCase> {};
 
@@ -167,15 +160,10 @@ TEST_P(BackboardCaptureLossTest, EndsTheDragWithTheHoopLeftWhereItIs) {
   ReleaseCapture();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways,
-    BackboardCaptureLossTest,
-    ::testing::Values(
-        CaptureLossCase{"AnotherWindowTakesIt", [](HWND, HWND other) { SetCapture(other); }},
-        CaptureLossCase{"ReleasedToNobody", [](HWND, HWND) { ReleaseCapture(); }},
-        CaptureLossCase{"CancelMode",
-                        [](HWND board, HWND) { SendMessageA(board, WM_CANCELMODE, 0, 0); }}),
-    [](const auto& info) { return std::string(info.param.way); });
+INSTANTIATE_TEST_SUITE_P(Ways,
+                         BackboardCaptureLossTest,
+                         ::testing::ValuesIn(kCaptureLossWays),
+                         CaptureLossName);
 
 // A fast double click arrives as two presses (no CS_DBLCLKS); the second takes the capture the
 // board already has.

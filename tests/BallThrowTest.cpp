@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "app/GameState.h"
 #include "tests/BallFixture.h"
+#include "tests/TestWindows.h"
 
 namespace {
 
@@ -88,13 +88,6 @@ TEST_F(BallThrowTest, CatchingTheBallInFlightStopsItUntilTheRelease) {
   Release(25, 25);
 }
 
-// Ways the ball can lose the mouse capture while it is held; other is another window of the
-// program.
-struct CaptureLossCase {
-  const char* way;
-  void (*loseCapture)(HWND ball, HWND other);
-};
-
 class BallCaptureLossTest : public BallFixture,
                             public ::testing::WithParamInterface<CaptureLossCase> {};
 
@@ -126,15 +119,10 @@ TEST_P(BallCaptureLossTest, LetsTheBallFallFromWhereItIsHeld) {
   EXPECT_GT(ball->velocity.y, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways,
-    BallCaptureLossTest,
-    ::testing::Values(
-        CaptureLossCase{"AnotherWindowTakesIt", [](HWND, HWND other) { SetCapture(other); }},
-        CaptureLossCase{"ReleasedToNobody", [](HWND, HWND) { ReleaseCapture(); }},
-        CaptureLossCase{"CancelMode",
-                        [](HWND ball, HWND) { SendMessageA(ball, WM_CANCELMODE, 0, 0); }}),
-    [](const auto& info) { return std::string(info.param.way); });
+INSTANTIATE_TEST_SUITE_P(Ways,
+                         BallCaptureLossTest,
+                         ::testing::ValuesIn(kCaptureLossWays),
+                         CaptureLossName);
 
 TEST_F(BallThrowTest, LosingTheCaptureLeavesAShotInFlightLive) {
   Place(300, 300, 600, 0);

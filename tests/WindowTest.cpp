@@ -239,25 +239,16 @@ TEST_F(WindowTest, PaintReachesOnPaint) {
   EXPECT_EQ(call.name, "OnPaint");
 }
 
-// A window that draws nothing of its own.
-class PlainWindow : public Window {
- public:
-  PlainWindow() : Window(UniqueClassName("windowtest"), 40, 30, 0, nullptr, false, false) {}
-  ~PlainWindow() override {
-    if (hwnd != nullptr && IsWindow(hwnd))
-      DestroyWindow(hwnd);
-    TakeQuitCode();
-  }
-};
-
 // A window left invalid would be sent WM_PAINT again and again, and the loop steps the flight only
 // when the queue is empty.
 TEST(WindowPaintTest, APaintThatDrawsNothingStillValidatesTheWindow) {
-  PlainWindow window;
+  Window window(UniqueClassName("windowtest"), 40, 30, 0, nullptr, false, false);
   ASSERT_TRUE(window.Create(GetModuleHandleA(nullptr)));
   InvalidateRect(window.hwnd, nullptr, FALSE);
   UpdateWindow(window.hwnd);
   EXPECT_FALSE(GetUpdateRect(window.hwnd, nullptr, FALSE));
+  DestroyWindow(window.hwnd);
+  TakeQuitCode();
 }
 
 struct ClassCase {

@@ -95,6 +95,16 @@ class Toy:
     def region(self, name):
         return self.probe.ask("region", self.program, name)["rects"]
 
+    def point_inside(self, name):
+        """A screen point where the window takes the pointer: the middle of the ball, or of the
+        largest rectangle of another window's shape."""
+        rect = self.rect(name)
+        if name == BALL:
+            return centre(rect)
+        largest = max(self.region(name), key=lambda r: (r[2] - r[0]) * (r[3] - r[1]))
+        x, y = centre(largest)
+        return rect[0] + x, rect[1] + y
+
     def splash_rect(self):
         return self.probe.ask("splash", self.program)["rect"]
 
