@@ -26,15 +26,19 @@ constexpr char kSingleCopyMutex[] = "Local\\KestrowBasketball.SingleCopy";
 constexpr int kAppLeft = 100;  // screen position of the hoop at start
 constexpr int kAppTop = 150;
 
-// True when another copy is running, after bringing its backboard forward.
+// True when another copy is running, after bringing its backboard forward. A minimised toy is its
+// application window, the backboard's owner, minimised. It is restored as its taskbar button and
+// window menu restore it, which shows the windows it owns again (a plain ShowWindow does not, on
+// every system), and it has been restored by the time the message returns.
 bool IsAlreadyRunning() {
   const HANDLE lock = CreateMutexA(nullptr, FALSE, kSingleCopyMutex);
   const bool lockHeldElsewhere = lock != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
 
   const HWND backboard = FindWindowA("backboard", "backboard");
   if (backboard != nullptr) {
-    if (IsIconic(backboard))
-      ShowWindow(backboard, SW_RESTORE);
+    const HWND app = GetWindow(backboard, GW_OWNER);
+    if (app != nullptr && IsIconic(app))
+      SendMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
     SetForegroundWindow(backboard);
   }
   return lockHeldElsewhere || backboard != nullptr;

@@ -57,7 +57,11 @@ INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
-      CentreOnScreen(dialog, *reinterpret_cast<const SplashScreen*>(lParam));
+      // Without the object there is no picture, and a splash without its picture is skipped.
+      if (const SplashScreen* splash = AttachedSplash(dialog))
+        CentreOnScreen(dialog, *splash);
+      else
+        EndDialog(dialog, IDCANCEL);
       return FALSE;
     case WM_ERASEBKGND:
       // The whole picture is drawn as the background; there is no paint of its own. Until the

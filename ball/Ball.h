@@ -24,6 +24,8 @@ class Ball : public RoundSpriteWindow {
   void OnLButtonDown(WPARAM keyState, int x, int y) override;
   void OnLButtonUp(WPARAM keyState, int x, int y) override;
   void OnMouseMove(WPARAM keyState, int x, int y) override;
+  // Losing the mouse capture while held lets the ball go where it is, to fall (BallThrow.cpp).
+  void OnCaptureChanged(HWND newCapture) override;
   // The work area or the screens may have moved: a resting ball must look again (BallFlight.cpp).
   void OnSettingChange(UINT action) override;
   void OnDisplayChange() override;

@@ -108,6 +108,18 @@ void Ball::OnLButtonUp(WPARAM, int x, int y) {
   physicsClock.Restart();
 }
 
+// Without the capture the release may never reach the ball, which would hang in the air and jump
+// under the pointer whenever it passed over it. There was no release, so there is no throw: the
+// velocity stays the grab's (0, 0) and shotInFlight stays as the grab found it. The flight starts
+// from now, not from the last step before the grab. The ball's own ReleaseCapture (dragging is
+// already clear) and a second press, which takes the capture it already has, end nothing.
+void Ball::OnCaptureChanged(HWND newCapture) {
+  if (!dragging || newCapture == hwnd)
+    return;
+  dragging = false;
+  physicsClock.Restart();
+}
+
 // Where the grab puts the ball for a cursor at client point (x, y): centred under it. The window
 // has no frame, so the client origin is the window's top-left corner.
 Vector2 Ball::UnderCursor(int x, int y) const {

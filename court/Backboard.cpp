@@ -92,6 +92,14 @@ void Backboard::OnLButtonUp(WPARAM, int, int) {
   ReleaseCapture();
 }
 
+// Without the capture the release may never reach the board, which would then follow the pointer
+// with no button held. The hoop stays where the drag left it. The board's own ReleaseCapture and a
+// second press, which takes the capture it already has, end nothing.
+void Backboard::OnCaptureChanged(HWND newCapture) {
+  if (newCapture != hwnd)
+    dragging = false;
+}
+
 void Backboard::OnMouseMove(WPARAM, int x, int y) {
   if (!dragging)
     return;

@@ -22,13 +22,14 @@ class Backboard : public SpriteWindow {
   void OnLButtonUp(WPARAM keyState, int x, int y) override;
   void OnRButtonDown(WPARAM keyState, int x, int y) override;
   void OnMouseMove(WPARAM keyState, int x, int y) override;
+  void OnCaptureChanged(HWND newCapture) override;
   void OnDestroy() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool OnCreate() override;
 
   HMENU menu;       // the popup menu resource as loaded; owned
   HMENU popupMenu;  // its first submenu, the one shown; destroyed with menu
-  bool dragging;    // from a left-button press on the backboard until its release
+  bool dragging;    // from a left-button press on the board until its release or the capture's loss
   int left;         // screen position of the top-left corner, as the drag keeps it
   int top;
   int anchorX;  // client point where the left button went down; meaningful while dragging

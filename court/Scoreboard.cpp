@@ -81,12 +81,11 @@ bool Scoreboard::MakeBackBuffer() {
 }
 
 void Scoreboard::OnPaint() {
-  if (memoryDC == nullptr)
-    return;
+  // The paint is begun and ended also with no panel loaded, which validates the window.
   PAINTSTRUCT paint;
   const HDC hdc = BeginPaint(hwnd, &paint);
   // The whole panel is composed and copied whatever part of it was invalid.
-  if (hdc != nullptr) {
+  if (hdc != nullptr && memoryDC != nullptr) {
     ComposePanel();
     BitBlt(hdc, 0, 0, width, height, backDC, 0, 0, SRCCOPY);
   }

@@ -81,6 +81,10 @@ TEST_F(AppWindowTest, IsTheOneUnownedWindowWithTheTaskbarButton) {
   }
 }
 
+TEST_F(AppWindowTest, HasTheProgramsIconAndTheSystemArrow) {
+  EXPECT_TRUE(HasClassIconAndCursor(app.hwnd, false));
+}
+
 TEST_F(AppWindowTest, HasNoSizeAndStandsAtItsPlace) {
   RECT rect;
   ASSERT_TRUE(GetWindowRect(app.hwnd, &rect));

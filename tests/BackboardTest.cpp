@@ -143,6 +143,42 @@ TEST_F(BackboardTest, ReleaseOutsideTheBoardEndsTheDrag) {
   ExpectAssembled(court);
 }
 
+class BackboardCaptureLossTest : public BackboardTest,
+                                 public ::testing::WithParamInterface<CaptureLossCase> {};
+
+TEST_P(BackboardCaptureLossTest, EndsTheDragWithTheHoopLeftWhereItIs) {
+  const HWND board = court.backboard.hwnd;
+  Press(board, kGrab);
+  Move(board, {kGrab.x + 30, kGrab.y + 20});
+  GetParam().loseCapture(board, court.net.hwnd);
+  EXPECT_FALSE(court.backboard.dragging);
+  // Later the pointer passes over the board with no button held: nothing follows it.
+  Move(board, {kGrab.x + 60, kGrab.y + 50});
+  EXPECT_EQ(WindowCorner(board).x, 130);
+  EXPECT_EQ(WindowCorner(board).y, 170);
+  ExpectAssembled(court);
+  ReleaseCapture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways,
+                         BackboardCaptureLossTest,
+                         ::testing::ValuesIn(kCaptureLossWays),
+                         CaptureLossName);
+
+// A fast double click arrives as two presses (no CS_DBLCLKS); the second takes the capture the
+// board already has.
+TEST_F(BackboardTest, ASecondPressDuringTheDragKeepsIt) {
+  const HWND board = court.backboard.hwnd;
+  Press(board, kGrab);
+  Press(board, kGrab);
+  EXPECT_TRUE(court.backboard.dragging);
+  Move(board, {kGrab.x + 40, kGrab.y});
+  EXPECT_EQ(WindowCorner(board).x, 140);
+  ExpectAssembled(court);
+  Release(board, {kGrab.x + 40, kGrab.y});
+  EXPECT_FALSE(court.backboard.dragging);
+}
+
 TEST_F(BackboardTest, MovingThePointerWithoutAPressMovesNothing) {
   Move(court.backboard.hwnd, {kGrab.x + 30, kGrab.y + 30});
   EXPECT_EQ(WindowCorner(court.backboard.hwnd).x, 100);

@@ -106,14 +106,16 @@ struct ContactCase {
   Vector2 endVelocity;
   std::vector<int> sounds;
   size_t moves;
+  RECT workArea = {0, 0, 1024, 738};
 };
 
 class BallContactTest : public BallFixture, public ::testing::WithParamInterface<ContactCase> {};
 
-// The work area has a 30-pixel taskbar at the bottom: the floor is at 688, the right edge 1024.
+// Unless a case moves it, the work area has a 30-pixel taskbar at the bottom: the floor is at 688,
+// the right edge 1024.
 TEST_P(BallContactTest, BouncesOffTheFirstEdgeAndEndsTheCall) {
   const ContactCase& c = GetParam();
-  SetWorkArea(0, 0, 1024, 738);
+  SetWorkArea(c.workArea.left, c.workArea.top, c.workArea.right, c.workArea.bottom);
   Place(c.start.x, c.start.y, c.velocity.x, c.velocity.y);
   AdvanceClock(c.elapsedMs);
 
@@ -212,6 +214,39 @@ INSTANTIATE_TEST_SUITE_P(
                     {974, 300.4728},
                     {-110.8125, 23.64},
                     {IDW_WALL},
+                    1},
+        // The ceiling and the left wall are the screen's edges: the ball flies on into a taskbar
+        // at the top or at the left of the screen.
+        ContactCase{"IntoATaskbarAtTheTop",
+                    {300, 10},
+                    {0, -150},
+                    20,
+                    0,
+                    {300, 7.5178},
+                    {0, -124.11},
+                    {},
+                    1,
+                    {0, 40, 1024, 768}},
+        ContactCase{"IntoATaskbarAtTheLeft",
+                    {10, 300},
+                    {-150, 0},
+                    20,
+                    0,
+                    {7.045, 300.4728},
+                    {-147.75, 23.64},
+                    {},
+                    1,
+                    {40, 0, 1024, 768}},
+        // Past the ceiling and the left wall in one sub-step: the ceiling is handled first, and
+        // the wall is left to the next call.
+        ContactCase{"CeilingBeforeLeftWall",
+                    {1, 1.3822},
+                    {-150, -150},
+                    20,
+                    3,
+                    {-1.955, 0},
+                    {-147.75, 93.0825},
+                    {IDW_FLOOR},
                     1}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return info.param.name; });
 
@@ -333,7 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{"ReboundJustBelowTenAfterDrag", {300, 688}, {20, -10.1}, 20, true, false},
         SettleCase{"ReboundJustAboveTenAfterDrag", {300, 688}, {20, -10.2}, 20, false, false},
         SettleCase{"InsideTheBandAboveTheFloor", {300, 683.5}, {5, 0}, 1, true, true},
-        SettleCase{"JustAboveTheBand", {300, 682.9}, {5, 0}, 1, false, false}),
+        SettleCase{"JustAboveTheBand", {300, 682.9}, {5, 0}, 1, false, false},
+        // The bounds are strict. Gravity gives exactly 24 in a 20 ms sub-step, so this ball ends
+        // the sub-step still, exactly 5 pixels above the floor: outside the band.
+        SettleCase{"ExactlyFiveAboveTheFloor", {300, 683}, {5, -24}, 20, false, false},
+        // On the floor there is no gravity: after the drag these speeds are exactly 10.
+        SettleCase{"ReboundOfExactlyTen", {300, 688}, {20, -10 / kDrag}, 20, false, false},
+        SettleCase{"FallOfExactlyTen", {300, 688}, {20, 10 / kDrag}, 20, false, false},
+        SettleCase{"RollOfExactlyTen", {300, 688}, {10 / kDrag, 0}, 20, true, false},
+        SettleCase{"RollOfExactlyMinusTen", {300, 688}, {-10 / kDrag, 0}, 20, true, false}),
     [](const ::testing::TestParamInfo<SettleCase>& info) { return info.param.name; });
 
 TEST_F(BallFlightTest, SlowHorizontalSpeedIsKeptInTheAir) {

@@ -116,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Speeds,
                          BallRimSoundTest,
                          ::testing::Values(RimSoundCase{"ExactlyOneHundredFifty", {90, 120}, false},
                                            RimSoundCase{"JustAbove", {90, 120.01}, true},
-                                           RimSoundCase{"Slow", {0, 40}, false}),
+                                           RimSoundCase{"Slow", {0, 40}, false},
+                                           // The bounce leaves it at about 117: the speed that
+                                           // counts is the one that hit the rim.
+                                           RimSoundCase{"JudgedBeforeTheBounce", {0, 151}, true}),
                          [](const ::testing::TestParamInfo<RimSoundCase>& info) {
                            return info.param.name;
                          });

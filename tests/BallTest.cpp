@@ -4,6 +4,7 @@
 
 #include "app/GameState.h"
 #include "tests/BallFixture.h"
+#include "tests/TestWindows.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ TEST_F(BallTest, StartsInTheTopLeftCornerMovingRight) {
   EXPECT_TRUE(IsWindowVisible(ball->hwnd));
   EXPECT_EQ(GetWindow(ball->hwnd, GW_OWNER), scoreboard);
   EXPECT_EQ(FindWindowA("basketball", "basketball"), ball->hwnd);
+}
+
+TEST_F(BallTest, HasTheProgramsIconAndThePointingHand) {
+  EXPECT_TRUE(HasClassIconAndCursor(ball->hwnd, true));
 }
 
 TEST_F(BallTest, WindowIsCutToTheInscribedEllipse) {

@@ -7,6 +7,7 @@
 
 #include "app/GameState.h"
 #include "tests/BallFixture.h"
+#include "tests/TestWindows.h"
 
 namespace {
 
@@ -34,6 +35,17 @@ TEST_F(BallThrowTest, GrabCapturesTheMouseCentresTheBallAndStopsIt) {
   }
   EXPECT_EQ(ball->dragClock.Elapsed(), 0.0);
   EXPECT_TRUE(shotInFlight);  // kept until the release
+  Release(25, 25);
+}
+
+// The grab places the ball while it still has its speed: catching a fast ball counts as a move at
+// speed, and every third such move turns the picture.
+TEST_F(BallThrowTest, CatchingAFastBallCountsTheGrabAsAMoveAtSpeed) {
+  Place(300, 300, 600, 0);
+  moveCounter = 2;
+  Press(40, 10);
+  EXPECT_EQ(moveCounter, 3);
+  EXPECT_EQ(ball->frame, 1);
   Release(25, 25);
 }
 
@@ -74,6 +86,64 @@ TEST_F(BallThrowTest, CatchingTheBallInFlightStopsItUntilTheRelease) {
   EXPECT_TRUE(ball->moves.empty());
   EXPECT_EQ(ball->velocity.x, 0.0);
   Release(25, 25);
+}
+
+class BallCaptureLossTest : public BallFixture,
+                            public ::testing::WithParamInterface<CaptureLossCase> {};
+
+// There was no release, so there is no throw: the ball is let go where it is held and falls from
+// there, and the time it was held is not flown.
+TEST_P(BallCaptureLossTest, LetsTheBallFallFromWhereItIsHeld) {
+  Place(300, 300, 600, 0);
+  Press(25, 25);
+  AdvanceClock(8);
+  MoveMouse(-30, -20);
+  AdvanceClock(1000);
+  GetParam().loseCapture(ball->hwnd, scoreboard);
+
+  EXPECT_FALSE(ball->dragging);
+  EXPECT_FALSE(shotInFlight);
+  EXPECT_EQ(ball->velocity.x, 0.0);
+  EXPECT_EQ(ball->velocity.y, 0.0);
+  EXPECT_EQ(ball->physicsClock.Elapsed(), 0.0);
+  // The pointer moving on no longer carries it.
+  MoveMouse(60, 60);
+  EXPECT_EQ(ball->position.x, 245.0);
+  EXPECT_EQ(ball->position.y, 255.0);
+
+  AdvanceClock(20);
+  EXPECT_EQ(ball->Step(), Ball::kNoContact);
+  EXPECT_EQ(ball->elapsedMs, 20.0);
+  EXPECT_EQ(ball->position.x, 245.0);
+  EXPECT_GT(ball->position.y, 255.0);
+  EXPECT_GT(ball->velocity.y, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways,
+                         BallCaptureLossTest,
+                         ::testing::ValuesIn(kCaptureLossWays),
+                         CaptureLossName);
+
+TEST_F(BallThrowTest, LosingTheCaptureLeavesAShotInFlightLive) {
+  Place(300, 300, 600, 0);
+  shotInFlight = true;
+  Press(25, 25);
+  ReleaseCapture();
+  EXPECT_FALSE(ball->dragging);
+  EXPECT_TRUE(shotInFlight);
+}
+
+// A fast double click arrives as two presses (no CS_DBLCLKS); the second takes the capture the
+// ball already has.
+TEST_F(BallThrowTest, ASecondPressWhileHeldKeepsTheBallHeld) {
+  Place(300, 300, 0, 0);
+  Press(25, 25);
+  Press(25, 25);
+  EXPECT_TRUE(ball->dragging);
+  MoveMouse(35, 25);
+  EXPECT_EQ(ball->position.x, 310.0);
+  Release(35, 25);
+  EXPECT_FALSE(ball->dragging);
 }
 
 struct DragPoint {

@@ -97,6 +97,51 @@ INSTANTIATE_TEST_SUITE_P(AllBitmaps,
                                            BitmapCase{IDB_SPLASH, 401, 300, 8, 256},
                                            BitmapCase{IDB_SCOREBOARD, 49, 35, 24, 0}));
 
+// Every resource of the module, by type and name, with the languages it is there in.
+struct ResourceEntry {
+  std::string type;  // "#n" for an integer type or name, as the resource functions write them
+  std::string name;
+  std::vector<LANGID> languages;
+};
+
+std::string ResourceKey(LPCSTR key) {
+  return IS_INTRESOURCE(key) ? "#" + std::to_string(LOWORD(reinterpret_cast<UINT_PTR>(key))) : key;
+}
+
+BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR entries) {
+  reinterpret_cast<std::vector<ResourceEntry>*>(entries)->back().languages.push_back(language);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectName(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR entries) {
+  auto* all = reinterpret_cast<std::vector<ResourceEntry>*>(entries);
+  all->push_back({ResourceKey(type), ResourceKey(name), {}});
+  EnumResourceLanguagesA(module, type, name, CollectLanguage, entries);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectType(HMODULE module, LPSTR type, LONG_PTR entries) {
+  EnumResourceNamesA(module, type, CollectName, entries);
+  return TRUE;
+}
+
+TEST(ResourceLanguageTest, EveryResourceIsInEnglishUnitedStatesOnly) {
+  std::vector<ResourceEntry> entries;
+  ASSERT_TRUE(EnumResourceTypesA(GetModuleHandleA(nullptr), CollectType,
+                                 reinterpret_cast<LONG_PTR>(&entries)));
+  const std::string expected[] = {"#2/#103",   "#2/#105",   "#2/#106",   "#2/#107",   "#2/#117",
+                                  "WAVE/#109", "WAVE/#110", "WAVE/#112", "WAVE/#113", "WAVE/#114",
+                                  "#4/#115",   "#5/#108",   "#14/#101",  "#12/#102"};
+  std::vector<std::string> found;
+  for (const ResourceEntry& entry : entries) {
+    found.push_back(entry.type + "/" + entry.name);
+    EXPECT_EQ(entry.languages, std::vector<LANGID>{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)})
+        << found.back();
+  }
+  for (const std::string& resource : expected)
+    EXPECT_NE(std::find(found.begin(), found.end(), resource), found.end()) << resource;
+}
+
 TEST(BallStripTest, HoldsSevenFramesOfTheBallWindowsSize) {
   constexpr int kFrameSize = 50;  // pixels, the ball window's width and height
   constexpr int kFrames = 7;

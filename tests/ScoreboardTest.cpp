@@ -168,6 +168,13 @@ TEST_F(ScoreboardTest, APartialInvalidationStillComposesTheWholePanel) {
   EXPECT_EQ(Mismatches(buffer, expected), 0);
 }
 
+TEST_F(ScoreboardTest, APaintWithNoPanelToShowStillValidatesTheWindow) {
+  court.scoreboard.ReleaseBitmap();
+  InvalidateRect(court.scoreboard.hwnd, nullptr, FALSE);
+  UpdateWindow(court.scoreboard.hwnd);
+  EXPECT_FALSE(GetUpdateRect(court.scoreboard.hwnd, nullptr, FALSE));
+}
+
 TEST_F(ScoreboardTest, DestroyingTheWindowFreesFontBackBufferAndPictureOnce) {
   const HFONT font = court.scoreboard.font;
   const HBITMAP backBitmap = court.scoreboard.backBitmap;

@@ -39,6 +39,12 @@ BOOL WINAPI RecordPlay(LPCSTR sound, HMODULE module, DWORD flags) {
   return TRUE;
 }
 
+// A player that is asked to play but reports that it could not.
+BOOL WINAPI RecordFailingPlay(LPCSTR sound, HMODULE module, DWORD flags) {
+  RecordPlay(sound, module, flags);
+  return FALSE;
+}
+
 // A Windows 9x system with the keyboard of a NEC PC-9800: were the clock decision taken under
 // this fake, it would forbid the performance counter.
 DWORD WINAPI Win9xVersion() {
@@ -142,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(Identifiers,
                                            GuardCase{IDW_BASKET_B, true},
                                            GuardCase{IDW_RIM, false},
                                            GuardCase{0, false}));
+
+TEST_F(SoundEffectsTest, ABasketSoundClosesTheGuardEvenWhenThePlayerFails) {
+  playSoundCall = RecordFailingPlay;
+  EXPECT_TRUE(Plays(IDW_BASKET_A));
+  EXPECT_FALSE(soundGuardOpen);
+  EXPECT_FALSE(Plays(IDW_FLOOR));
+}
 
 TEST_F(SoundEffectsTest, TheGuardOpensAgainAtExactlyThreePointThreeSeconds) {
   ASSERT_TRUE(Plays(IDW_BASKET_A));

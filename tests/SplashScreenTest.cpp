@@ -48,10 +48,15 @@ class User {
 
   // Shows the splash and acts on it; returns when Show does.
   void Watch(SplashScreen& splash, std::vector<Action> script) {
+    Watch([&splash] { splash.Show(); }, std::move(script));
+  }
+
+  // Acts on whatever dialog show brings up; returns when show does.
+  void Watch(const std::function<void()>& show, std::vector<Action> script) {
     actions = std::move(script);
     current = this;
     const UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, Tick);
-    splash.Show();
+    show();
     KillTimer(nullptr, timer);
     current = nullptr;
   }
@@ -274,6 +279,19 @@ TEST_F(SplashScreenTest, ADialogWithoutTheObjectLeavesErasingToTheSystem) {
   EXPECT_EQ(SplashDialogProc(plain, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), FALSE);
   ReleaseDC(plain, dc);
   DestroyWindow(plain);
+}
+
+TEST_F(SplashScreenTest, ADialogStartedWithoutTheObjectEndsAtOnce) {
+  INT_PTR result = 0;
+  user.Watch(
+      [&result] {
+        result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SPLASH), nullptr,
+                                 SplashDialogProc, 0);
+      },
+      {});
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(user.dialogsSeen, 0);
+  EXPECT_FALSE(user.forcedEnd);
 }
 
 // The real program.

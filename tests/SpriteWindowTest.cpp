@@ -144,8 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Counts,
                          ::testing::Values(WrapCase{kBallFrames, kBallFrames, 0},
                                            WrapCase{kBallFrames, kBallFrames + 3, 3},
                                            WrapCase{1, 4, 0},
-                                           WrapCase{0, 5, 0},     // no frames given: one frame
-                                           WrapCase{-3, 2, 0}));  // negative: one frame
+                                           WrapCase{0, 5, 0},   // no frames given: one frame
+                                           WrapCase{-3, 2, 0},  // negative: one frame
+                                           // A negative index counts back from the last frame.
+                                           WrapCase{kBallFrames, -1, kBallFrames - 1},
+                                           WrapCase{kBallFrames, -kBallFrames, 0},
+                                           WrapCase{kBallFrames, -kBallFrames - 2, 5},
+                                           WrapCase{1, -3, 0}));
 
 TEST_F(SpriteWindowTest, MoveToPlacesTheTopLeftCorner) {
   Sprite sprite(&owner);
@@ -217,6 +222,17 @@ TEST_F(SpriteWindowTest, DestroyingTheWindowFreesTheContextAndTheStripOnce) {
   EXPECT_EQ(GetObjectType(other), static_cast<DWORD>(OBJ_BITMAP));
   EXPECT_EQ(sprite.memoryDC, nullptr);
   DeleteObject(other);
+}
+
+// A window left invalid would be sent WM_PAINT again and again, and the loop steps the flight only
+// when the queue is empty.
+TEST_F(SpriteWindowTest, APaintWithNoStripToShowStillValidatesTheWindow) {
+  Sprite sprite(&owner);
+  ASSERT_TRUE(sprite.Create(GetModuleHandleA(nullptr)));
+  sprite.ReleaseBitmap();
+  InvalidateRect(sprite.hwnd, nullptr, FALSE);
+  UpdateWindow(sprite.hwnd);
+  EXPECT_FALSE(GetUpdateRect(sprite.hwnd, nullptr, FALSE));
 }
 
 TEST_F(SpriteWindowTest, ReleaseBitmapBeforeCreationDoesNothing) {

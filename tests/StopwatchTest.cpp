@@ -140,6 +140,21 @@ TEST_F(StopwatchTest, MillisecondClockMovesInWholeMillisecondsTimesTheFactor) {
   EXPECT_EQ(watch.Elapsed(), 123 * 0.001);
 }
 
+class MillisecondReadingTest : public StopwatchTest, public ::testing::WithParamInterface<DWORD> {};
+
+// Readings where the product with 0.001 and the quotient by 1000 are different doubles.
+TEST_P(MillisecondReadingTest, IsTheReadingTimesTheFactorNotDividedByAThousand) {
+  const DWORD milliseconds = GetParam();
+  ASSERT_NE(milliseconds * 0.001, milliseconds / 1000.0);
+  fake.frequencyWorks = false;
+  fake.milliseconds = 40000;
+  Stopwatch watch;
+  fake.milliseconds += milliseconds;
+  EXPECT_EQ(watch.Elapsed(), milliseconds * 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, MillisecondReadingTest, ::testing::Values(9u, 13u));
+
 TEST_F(StopwatchTest, MillisecondClockMeasuresAcrossItsWrap) {
   fake.frequencyWorks = false;
   fake.milliseconds = 0xFFFFFF00u;

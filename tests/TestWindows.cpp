@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+#include "res/resource.h"
+
 const char* UniqueClassName(const char* prefix) {
   static std::deque<std::string> names;
   names.push_back(prefix + std::to_string(names.size()));
@@ -62,4 +64,39 @@ std::vector<DWORD> ReadPixels(HDC source, int x, int y, int w, int h) {
   for (DWORD& pixel : pixels)
     pixel &= 0x00FFFFFF;
   return pixels;
+}
+
+namespace {
+
+constexpr POINT kFingertip = {10, 5};  // the pointing hand's hot spot
+
+bool HasHotSpotAtTheFingertip(HCURSOR cursor) {
+  ICONINFO info = {};
+  if (!GetIconInfo(cursor, &info))
+    return false;
+  if (info.hbmMask != nullptr)
+    DeleteObject(info.hbmMask);
+  if (info.hbmColor != nullptr)
+    DeleteObject(info.hbmColor);
+  return info.xHotspot == static_cast<DWORD>(kFingertip.x) &&
+         info.yHotspot == static_cast<DWORD>(kFingertip.y);
+}
+
+}  // namespace
+
+::testing::AssertionResult HasClassIconAndCursor(HWND hwnd, bool pointingHand) {
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  const auto icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+  const auto cursor = reinterpret_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR));
+  if (icon == nullptr || icon != LoadIconA(module, MAKEINTRESOURCEA(IDI_APP)))
+    return ::testing::AssertionFailure() << "the class icon is not the program's";
+  // Loading a cursor resource again gives the same shared handle.
+  const HCURSOR expected = pointingHand ? LoadCursorA(module, MAKEINTRESOURCEA(IDC_POINTING_HAND))
+                                        : LoadCursorA(nullptr, IDC_ARROW);
+  if (cursor == nullptr || cursor != expected)
+    return ::testing::AssertionFailure()
+           << "the class cursor is not " << (pointingHand ? "the pointing hand" : "the arrow");
+  if (pointingHand && !HasHotSpotAtTheFingertip(cursor))
+    return ::testing::AssertionFailure() << "the hand's hot spot is not at the fingertip";
+  return ::testing::AssertionSuccess();
 }

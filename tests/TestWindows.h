@@ -1,8 +1,11 @@
 // What the tests that make windows of their own share.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 // Window classes are never unregistered by the program, so every test window gets a class name
@@ -24,3 +27,25 @@ bool RegionHasPixel(HWND hwnd, int x, int y);
 
 // The w x h pixels at (x, y) of a device context as 0x00RRGGBB values, top row first.
 std::vector<DWORD> ReadPixels(HDC source, int x, int y, int w, int h);
+
+// The ways a window can lose the mouse capture in the middle of a drag: another window of the
+// program takes it, it is released to no window, or the system cancels the mode (as it does for a
+// dialog or a menu coming up).
+struct CaptureLossCase {
+  const char* way;
+  void (*loseCapture)(HWND dragged, HWND other);
+};
+
+inline const CaptureLossCase kCaptureLossWays[] = {
+    {"AnotherWindowTakesIt", [](HWND, HWND other) { SetCapture(other); }},
+    {"ReleasedToNobody", [](HWND, HWND) { ReleaseCapture(); }},
+    {"CancelMode", [](HWND dragged, HWND) { SendMessageA(dragged, WM_CANCELMODE, 0, 0); }},
+};
+
+inline std::string CaptureLossName(const ::testing::TestParamInfo<CaptureLossCase>& info) {
+  return info.param.way;
+}
+
+// Whether the window's class has the program's icon (IDI_APP) and, as its cursor, the program's
+// pointing hand with the hot spot at the fingertip (pointingHand) or the system arrow.
+::testing::AssertionResult HasClassIconAndCursor(HWND hwnd, bool pointingHand);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "res/resource.h"
 #include "tests/TestWindows.h"
 #include "window/Window.h"
 
@@ -18,8 +19,11 @@ struct Call {
 
 class RecordingWindow : public Window {
  public:
-  explicit RecordingWindow(Window* owner = nullptr, bool transparent = false, bool hidden = false)
-      : Window(UniqueClassName("windowtest"), 40, 30, 0, owner, transparent, hidden) {}
+  explicit RecordingWindow(Window* owner = nullptr,
+                           bool transparent = false,
+                           bool hidden = false,
+                           int cursorId = 0)
+      : Window(UniqueClassName("windowtest"), 40, 30, cursorId, owner, transparent, hidden) {}
   ~RecordingWindow() override {
     if (hwnd != nullptr && IsWindow(hwnd))
       DestroyWindow(hwnd);
@@ -234,6 +238,38 @@ TEST_F(WindowTest, PaintReachesOnPaint) {
   const Call& call = OnlyCall();
   EXPECT_EQ(call.name, "OnPaint");
 }
+
+// A window left invalid would be sent WM_PAINT again and again, and the loop steps the flight only
+// when the queue is empty.
+TEST(WindowPaintTest, APaintThatDrawsNothingStillValidatesTheWindow) {
+  Window window(UniqueClassName("windowtest"), 40, 30, 0, nullptr, false, false);
+  ASSERT_TRUE(window.Create(GetModuleHandleA(nullptr)));
+  InvalidateRect(window.hwnd, nullptr, FALSE);
+  UpdateWindow(window.hwnd);
+  EXPECT_FALSE(GetUpdateRect(window.hwnd, nullptr, FALSE));
+  DestroyWindow(window.hwnd);
+  TakeQuitCode();
+}
+
+struct ClassCase {
+  const char* name;
+  int cursorId;
+  bool pointingHand;
+};
+
+class WindowClassTest : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(WindowClassTest, HasTheProgramsIconAndTheCursorOfItsIdentifier) {
+  RecordingWindow window(nullptr, false, false, GetParam().cursorId);
+  ASSERT_TRUE(window.Create(GetModuleHandleA(nullptr)));
+  EXPECT_TRUE(HasClassIconAndCursor(window.hwnd, GetParam().pointingHand));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursors,
+                         WindowClassTest,
+                         ::testing::Values(ClassCase{"NoIdentifierGivesTheArrow", 0, false},
+                                           ClassCase{"PointingHand", IDC_POINTING_HAND, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowCreateTest, UnownedWindowHasCaptionMenuMinimizeBoxAndTaskbarButton) {
   RecordingWindow window;

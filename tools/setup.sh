@@ -7,6 +7,7 @@ KESTROW_PACKAGES=(
   binutils-mingw-w64-x86-64
   wine wine32:i386 wine64
   xvfb xauth xdotool x11-utils imagemagick
+  libx11-6 libxfixes3
   googletest
   libasound2 libasound2:i386
   sox python3 python3-pil python3-numpy fonts-dejavu-core

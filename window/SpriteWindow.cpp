@@ -42,18 +42,18 @@ bool SpriteWindow::OnCreate() {
 }
 
 void SpriteWindow::OnPaint() {
-  if (memoryDC == nullptr)
-    return;
+  // The paint is begun and ended also with no strip loaded, which validates the window.
   PAINTSTRUCT paint;
   const HDC hdc = BeginPaint(hwnd, &paint);
   // The whole frame is copied whatever the update region is.
-  if (hdc != nullptr)
+  if (hdc != nullptr && memoryDC != nullptr)
     BitBlt(hdc, 0, 0, width, height, memoryDC, 0, frame * height, SRCCOPY);
   EndPaint(hwnd, &paint);
 }
 
 void SpriteWindow::MoveTo(int x, int y, int frameIndex) {
-  frame = frameIndex % frameCount;
+  // A negative index counts back from the last frame, so the copy never starts above the strip.
+  frame = (frameIndex % frameCount + frameCount) % frameCount;
   // The old contents are not copied because the new frame replaces them.
   PlaceWindow(hwnd, x, y);
   InvalidateRect(hwnd, nullptr, FALSE);

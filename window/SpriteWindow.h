@@ -21,7 +21,8 @@ class SpriteWindow : public Window {
   void OnDestroy() override;
   bool OnCreate() override;
 
-  // Moves the window's top-left corner to screen point (x, y) and shows the given frame.
+  // Moves the window's top-left corner to screen point (x, y) and shows the given frame, taken
+  // modulo frameCount (a negative index counts back from the last frame).
   virtual void MoveTo(int x, int y, int frameIndex);
 
   // Frees the memory device context and the strip; does nothing when nothing is loaded.

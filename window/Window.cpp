@@ -52,7 +52,13 @@ Window::Window(const char* className,
 
 Window::~Window() = default;
 
-void Window::OnPaint() {}
+// Nothing to draw, but the paint still validates the window: one left invalid would be sent
+// WM_PAINT for ever, and the frame loop steps the flight only when the queue is empty.
+void Window::OnPaint() {
+  PAINTSTRUCT paint;
+  BeginPaint(hwnd, &paint);
+  EndPaint(hwnd, &paint);
+}
 void Window::OnTimer(WPARAM) {}
 void Window::OnKeyDown(WPARAM, unsigned, unsigned) {}
 void Window::OnLButtonDown(WPARAM, int, int) {}
@@ -140,10 +146,9 @@ bool Window::Create(HINSTANCE moduleInstance) {
 ATOM Window::RegisterWindowClass(const WNDCLASSA& wc) {
   const HMODULE user32 = GetModuleHandleA("USER32");
   const auto registerClassEx =
-      user32 != nullptr
-          ? reinterpret_cast<RegisterClassExProc>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "RegisterClassExA")))
-          : nullptr;
+      user32 != nullptr ? reinterpret_cast<RegisterClassExProc>(
+                              reinterpret_cast<void*>(GetProcAddress(user32, "RegisterClassExA")))
+                        : nullptr;
   if (registerClassEx == nullptr)
     return RegisterClassA(&wc);
 

@@ -19,7 +19,7 @@ class Window {
   virtual ~Window();
 
   // Handlers, in a fixed order; the base versions do nothing unless noted.
-  virtual void OnPaint();
+  virtual void OnPaint();  // validates the window, drawing nothing
   virtual void OnTimer(WPARAM timerId);
   virtual void OnKeyDown(WPARAM key, unsigned repeatCount, unsigned keyFlags);
   virtual void OnLButtonDown(WPARAM keyState, int x, int y);
@@ -33,7 +33,7 @@ class Window {
   virtual void OnDestroy();  // posts the quit message with exitCode
   virtual LRESULT OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam);  // default processing
   virtual bool OnCommand(WPARAM wParam, LPARAM lParam);  // default processing; true if non-zero
-  virtual bool OnCreate();  // false aborts creation
+  virtual bool OnCreate();                               // false aborts creation
 
   // The mouse capture moved from this window to newCapture (which may be this window again, or
   // null): a drag that relied on the capture has lost it.

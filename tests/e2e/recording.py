@@ -71,6 +71,18 @@ class Recording:
         """Where the recording ends now; sounds played from here on come after it."""
         return os.path.getsize(self.path) if os.path.exists(self.path) else 0
 
+    def quiet_mark(self, quiet=1.0, timeout=15.0):
+        """Waits until nothing has been recorded for quiet seconds (or timeout seconds have
+        passed); the mark then."""
+        deadline = time.monotonic() + timeout
+        last, since = self.mark(), time.monotonic()
+        while time.monotonic() < deadline and time.monotonic() - since < quiet:
+            time.sleep(WATCH_INTERVAL)
+            now = self.mark()
+            if now != last:
+                last, since = now, time.monotonic()
+        return last
+
     def samples(self, since, until=None):
         if not os.path.exists(self.path):
             return numpy.zeros(0)

@@ -4,13 +4,14 @@ with real X pointer and key events, checked by what the system and the screen sh
 import time
 import unittest
 
+from cursor import CursorReader
 from recording import BASKET_SOUNDS, Recording, Watch
 from score import ScoreReader
 from session import ToyTestCase
 from toy import (APP, BACKBOARD, BALL, BALL_SIZE, BASKET_LEFT, EXIT_ITEM, FAR_FROM_HOOP,
                  LEFT_RIM_DROP, NET, NET_OFFSET, RESET_SCORE_ITEM, SCOREBOARD, SCOREBOARD_OFFSET,
-                 SCORING_STEP, SOUND_ITEM, TOY_CLASSES, centre, drop_over_net, floor_contacts,
-                 offset, scoring_launch, wait_until)
+                 SCORING_STEP, SOUND_ITEM, SPRITES, TOY_CLASSES, drop_over_net,
+                 floor_contacts, offset, scoring_launch, wait_until)
 
 # The left rim's span and the hoop's top, from the backboard's top-left.
 LEFT_RIM = (10, 93)
@@ -20,6 +21,11 @@ GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for 
 TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
 MENU_BORDER = 4  # pixels of the menu's frame, left of its entries
 PLAY_LATENCY = 1.0  # seconds; the most that Wine takes to start a sound on a new device
+SHOW_TIMEOUT = 5.0  # seconds for windows to hide or show after the taskbar button or a copy
+FREE_DESKTOP = (900, 100)  # a point of the desktop clear of the toy's windows
+HAND_HOT_SPOT = (10, 5)  # the pointing hand's fingertip
+CURSOR_TIMEOUT = 2.0  # seconds for the pointer to take a window's cursor
+CURSOR_SETTLE = 0.5  # seconds after which the pointer surely shows the cursor of where it is
 
 
 class StartJourney(ToyTestCase):
@@ -136,13 +142,38 @@ class BackboardDragJourney(ToyTestCase):
                 self.assertEqual(toy.ball(), ball, "the ball stays where it was")
                 self.assertEqual(self.board_face(toy, board), face, "the board is drawn there")
 
+    def test_a_drag_that_loses_the_mouse_to_the_menu_ends_there(self):
+        toy = self.play()
+        board = toy.rect(BACKBOARD)
+        grip = (board[0] + 93, board[1] + 60)
+        self.desktop.move(*grip)
+        self.desktop.press()
+        self.desktop.glide([(grip[0] + 10, grip[1] + 5), (grip[0] + 20, grip[1] + 10)])
+        dragged = [board[0] + 20, board[1] + 10]
+        self.assertTrue(wait_until(lambda: toy.rect(BACKBOARD)[:2] == dragged, 5.0))
+        # A right press in the middle of the drag opens the menu, which takes the mouse.
+        self.desktop.press(button=3)
+        self.assertTrue(wait_until(lambda: self.probe.ask("menu")["rect"], 5.0), "the menu opens")
+        self.assertTrue(toy.close_menu())
+        self.desktop.release(button=3)
+        # The left button comes up away from the toy; then the pointer passes over the board.
+        self.desktop.glide([FREE_DESKTOP])
+        self.desktop.release()
+        self.desktop.glide([(dragged[0] + 40, dragged[1] + 30), (dragged[0] + 60, dragged[1] + 40)])
+        time.sleep(0.3)
+        self.assertEqual(toy.rect(BACKBOARD)[:2], dragged, "the hoop stays where the drag ended")
+
     def board_face(self, toy, board):
-        """The backboard's pixels above the net, where its shape lets them show."""
-        height = NET_OFFSET[1]
-        picture = self.desktop.screenshot([board[0], board[1], board[2], board[1] + height])
-        inside = [(x, y) for r in toy.region(BACKBOARD) for y in range(r[1], min(r[3], height))
-                  for x in range(r[0], r[2])]
-        return [picture.getpixel(p) for p in inside]
+        return board_face(self.desktop, toy, board)
+
+
+def board_face(desktop, toy, board):
+    """The backboard's pixels above the net, where its shape lets them show."""
+    height = NET_OFFSET[1]
+    picture = desktop.screenshot([board[0], board[1], board[2], board[1] + height])
+    inside = [(x, y) for r in toy.region(BACKBOARD) for y in range(r[1], min(r[3], height))
+              for x in range(r[0], r[2])]
+    return [picture.getpixel(p) for p in inside]
 
 
 class MenuJourney(ToyTestCase):
@@ -270,16 +301,8 @@ class EscJourney(ToyTestCase):
         if name == APP:
             self.probe.ask("activate", toy.program, APP)
         else:
-            self.desktop.click(*self.point_inside(toy, name))
+            self.desktop.click(*toy.point_inside(name))
         wait_until(lambda: self.probe.ask("foreground")["class"] == name, 5.0)
-
-    def point_inside(self, toy, name):
-        rect = toy.rect(name)
-        if name == BALL:
-            return centre(rect)
-        largest = max(toy.region(name), key=lambda r: (r[2] - r[0]) * (r[3] - r[1]))
-        x, y = centre(largest)
-        return rect[0] + x, rect[1] + y
 
 
 class CopiesJourney(ToyTestCase):
@@ -298,6 +321,15 @@ class CopiesJourney(ToyTestCase):
         self.assertTrue(forward, "the first copy comes forward")
         self.assertEqual(self.probe.ask("foreground")["class"], BACKBOARD)
 
+    def test_a_second_copy_plays_nothing(self):
+        self.play()
+        recording = Recording()
+        since = recording.quiet_mark()
+        self.assertEqual(self.start_toy().exit_code(), 0)
+        time.sleep(PLAY_LATENCY)
+        self.assertEqual(recording.sounds(since), [], "nothing is heard")
+        self.assertEqual(recording.mark(), since, "nothing at all is played")
+
     def test_ten_copies_started_at_once_leave_exactly_one(self):
         copies = [self.start_toy() for _ in range(10)]
         wait_until(lambda: sum(copy.running() for copy in copies) <= 1, 20.0, 0.1)
@@ -308,6 +340,67 @@ class CopiesJourney(ToyTestCase):
                 self.assertEqual(copy.exit_code(0), 0)
         self.assertTrue(running[0].dismiss_splash())
         self.assertTrue(running[0].wait_for_toy())
+
+
+
+class CursorJourney(ToyTestCase):
+    def test_the_backboard_and_the_ball_show_the_hand_and_the_others_the_arrow(self):
+        reader = CursorReader()
+        self.addCleanup(reader.close)
+        # The system arrow, as the toy's own splash shows it.
+        toy = self.start_toy()
+        splash = toy.wait_for_splash()
+        self.assertIsNotNone(splash)
+        self.desktop.move(splash[0] + 20, splash[1] + 20)
+        time.sleep(CURSOR_SETTLE)
+        arrow = reader.current()
+        self.assertIsNotNone(arrow, "the pointer's picture can be read")
+        self.assertIsNotNone(toy.start_playing(), "the ball came to rest")
+        hands = []
+        # Each window in turn, from the arrow to the hand and back, so that each change shows.
+        for name, hand in ((BACKBOARD, True), (SCOREBOARD, False), (BALL, True), (NET, False)):
+            with self.subTest(window=name):
+                self.desktop.move(*toy.point_inside(name))
+                if hand:
+                    shown = wait_until(lambda: reader.current().hot_spot == HAND_HOT_SPOT,
+                                       CURSOR_TIMEOUT)
+                    self.assertTrue(shown, f"the hand over the {name}: {reader.current()}")
+                    hands.append(reader.current())
+                else:
+                    shown = wait_until(lambda: reader.current() == arrow, CURSOR_TIMEOUT)
+                    self.assertTrue(shown, f"the arrow {arrow} over the {name}: {reader.current()}")
+        self.assertNotEqual(hands[0], arrow)
+        self.assertEqual(hands[0], hands[1], "the same hand over the backboard and the ball")
+
+
+class MinimiseJourney(ToyTestCase):
+    def test_the_taskbar_button_hides_the_four_sprites_and_brings_them_back(self):
+        toy = self.play()
+        places = {name: toy.rect(name) for name in SPRITES}
+        face = board_face(self.desktop, toy, places[BACKBOARD])
+        self.assertEqual(toy.click_taskbar_button(), "minimise")
+        self.assertTrue(wait_until(toy.minimised, SHOW_TIMEOUT), f"all hidden: {toy.windows()}")
+        self.assertEqual(toy.click_taskbar_button(), "restore")
+        self.assertTrue(wait_until(toy.restored, SHOW_TIMEOUT), f"all back: {toy.windows()}")
+        self.assertEqual({name: toy.rect(name) for name in SPRITES}, places, "where they were")
+        self.assertTrue(wait_until(lambda: board_face(self.desktop, toy, places[BACKBOARD]) ==
+                                   face, SHOW_TIMEOUT), "the board is drawn again")
+
+    def test_a_second_copy_restores_a_minimised_toy_and_plays_nothing(self):
+        first = self.play()
+        self.assertEqual(first.click_taskbar_button(), "minimise")
+        self.assertTrue(wait_until(first.minimised, SHOW_TIMEOUT), f"hidden: {first.windows()}")
+        recording = Recording()
+        since = recording.quiet_mark()
+
+        self.assertEqual(self.start_toy().exit_code(), 0)
+        self.assertTrue(wait_until(first.restored, SHOW_TIMEOUT), f"back: {first.windows()}")
+        forward = wait_until(lambda: self.probe.ask("foreground")["class"] == BACKBOARD,
+                             SHOW_TIMEOUT)
+        self.assertTrue(forward, "the backboard comes forward")
+        time.sleep(PLAY_LATENCY)
+        self.assertEqual(recording.sounds(since), [], "nothing is heard")
+        self.assertEqual(recording.mark(), since, "nothing at all is played")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ SCOREBOARD = "bballscoreb"
 BALL = "basketball"
 NET = "bballnet"
 TOY_CLASSES = [APP, BACKBOARD, SCOREBOARD, BALL, NET]  # the owner chain, from its root
+SPRITES = TOY_CLASSES[1:]  # the windows that show something; the application window has no size
 
 NET_OFFSET = (50, 102)  # net's top-left from the backboard's
 SCOREBOARD_OFFSET = (69, -40)
@@ -94,6 +95,16 @@ class Toy:
     def region(self, name):
         return self.probe.ask("region", self.program, name)["rects"]
 
+    def point_inside(self, name):
+        """A screen point where the window takes the pointer: the middle of the ball, or of the
+        largest rectangle of another window's shape."""
+        rect = self.rect(name)
+        if name == BALL:
+            return centre(rect)
+        largest = max(self.region(name), key=lambda r: (r[2] - r[0]) * (r[3] - r[1]))
+        x, y = centre(largest)
+        return rect[0] + x, rect[1] + y
+
     def splash_rect(self):
         return self.probe.ask("splash", self.program)["rect"]
 
@@ -139,6 +150,23 @@ class Toy:
 
     def wait_for_toy(self, timeout=START_TIMEOUT):
         return wait_until(self.shown, timeout)
+
+    # The taskbar button.
+
+    def click_taskbar_button(self):
+        """Does what a click on the toy's taskbar button does: "minimise" when the toy was in
+        front, "restore" when it was minimised."""
+        return self.probe.ask("taskbar", self.program)["done"]
+
+    def minimised(self):
+        """True when the application window is minimised and none of the four sprites shows."""
+        windows = {w["class"]: w for w in self.windows()}
+        return (windows[APP]["iconic"] and
+                not any(windows[name]["visible"] for name in SPRITES))
+
+    def restored(self):
+        """True when the application window is not minimised and all five windows are shown."""
+        return self.shown() and not self.window(APP)["iconic"]
 
     def start_playing(self):
         """Dismisses the splash and waits for the toy and for the ball to come to rest."""

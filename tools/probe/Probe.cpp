@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kMenuClass[] = "#32768";
+constexpr char kTaskbarWindowClass[] = "Kestrow Basketball";  // the toy's one taskbar button
 constexpr RECT kCoverRect = {600, 300, 700, 400};
 
 // Resource types by the names the commands use; waves are a named type.
@@ -89,6 +90,8 @@ std::string Probe::Answer(const std::string& line) {
     Foreground(reply);
   else if (command == "activate")
     Activate(arguments, reply);
+  else if (command == "taskbar")
+    ClickTaskbarButton(arguments, reply);
   else if (command == "cover")
     Cover(reply);
   else if (command == "responsive")
@@ -152,6 +155,7 @@ void Probe::Windows(std::istringstream& arguments, JsonWriter& reply) {
     reply.BeginObject();
     reply.Key("class").Value(ClassOf(hwnd));
     reply.Key("visible").Value(IsWindowVisible(hwnd) != FALSE);
+    reply.Key("iconic").Value(IsIconic(hwnd) != FALSE);
     reply.Key("rect").Rect(rect);
     reply.Key("owner").Value(ClassOf(GetWindow(hwnd, GW_OWNER)));
     reply.Key("taskbar").Value(HasTaskbarButton(hwnd));
@@ -232,6 +236,20 @@ void Probe::Activate(std::istringstream& arguments, JsonWriter& reply) {
   if (hwnd == nullptr)
     return WriteError(reply, "no such window");
   reply.Key("activated").Value(SetForegroundWindow(hwnd) != FALSE);
+}
+
+// As the shell does: the button of a program in front minimises it; the button of a minimised
+// program restores it and brings it forward.
+void Probe::ClickTaskbarButton(std::istringstream& arguments, JsonWriter& reply) {
+  const ProgramProcess* program = Program(arguments);
+  const HWND app = program != nullptr ? program->FindWindowOfClass(kTaskbarWindowClass) : nullptr;
+  if (app == nullptr)
+    return WriteError(reply, "no such window");
+  const bool minimised = IsIconic(app) != FALSE;
+  PostMessageA(app, WM_SYSCOMMAND, minimised ? SC_RESTORE : SC_MINIMIZE, 0);
+  if (minimised)
+    SetForegroundWindow(app);
+  reply.Key("done").Value(std::string(minimised ? "restore" : "minimise"));
 }
 
 void Probe::Cover(JsonWriter& reply) {

@@ -1,7 +1,7 @@
 // The probe's commands: it starts copies of the toy and tells, as one line of JSON per command,
 // what the system knows of them: windows, stacking, regions, the splash and the menu, a window of
-// any program by class, the foreground, responsiveness, exit codes, GDI objects and memory; and
-// it changes the work area.
+// any program by class, the foreground, responsiveness, exit codes, GDI objects and memory; it
+// changes the work area, and it does what a click on a program's taskbar button does.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +31,7 @@ class Probe {
   void Find(std::istringstream& arguments, JsonWriter& reply);  // any program's window
   void Foreground(JsonWriter& reply);
   void Activate(std::istringstream& arguments, JsonWriter& reply);
+  void ClickTaskbarButton(std::istringstream& arguments, JsonWriter& reply);
   void Cover(JsonWriter& reply);
   void Responsive(std::istringstream& arguments, JsonWriter& reply);
   void Gauge(std::istringstream& arguments, JsonWriter& reply);
