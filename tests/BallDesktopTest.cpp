@@ -36,9 +36,21 @@ int MonitorHolding(const std::vector<Monitor>& monitors, const RECT& ball) {
 class BallDesktopTest : public BallFixture {
  protected:
   // Steps the ball as the frame loop does until it has lain still for a step, or kMaxSteps.
-  void FlyToRest() {
+  // Notes the monitors of the layout that held the ball in turn, and the first contact with the
+  // place where it set the ball: x at a wall, y at the floor or the ceiling.
+  void FlyToRest(const std::vector<Monitor>& layout) {
+    held = {MonitorHolding(layout, BallWindowRect())};
+    firstContact = Ball::kNoContact;
+    edge = 0;
     for (int i = 0; i < kMaxSteps; ++i) {
-      Fly();
+      const int contact = Fly();
+      if (contact != Ball::kNoContact && firstContact == Ball::kNoContact) {
+        firstContact = contact;
+        edge = contact == Ball::kWallContact ? ball->position.x : ball->position.y;
+      }
+      const int monitor = MonitorHolding(layout, BallWindowRect());
+      if (monitor != held.back())
+        held.push_back(monitor);
       if (Resting())
         return;
     }
@@ -65,6 +77,9 @@ class BallDesktopTest : public BallFixture {
   }
 
   bool moved = true;
+  std::vector<int> held;
+  int firstContact = Ball::kNoContact;
+  double edge = 0;
 };
 
 struct ThrowCase {
@@ -85,19 +100,7 @@ TEST_P(BallThrowAcrossTest, MeetsTheEdgesWhereTheDesktopEndsAndCrossesWhereMonit
   const ThrowCase& c = GetParam();
   FakeDesktop fake(c.desktop);
   Place(c.start.x, c.start.y, c.velocity.x, c.velocity.y);
-  std::vector<int> held = {MonitorHolding(c.desktop, BallWindowRect())};
-  int firstContact = Ball::kNoContact;
-  double edge = 0;
-  for (int i = 0; i < kMaxSteps && !Resting(); ++i) {
-    const int contact = Fly();
-    if (contact != Ball::kNoContact && firstContact == Ball::kNoContact) {
-      firstContact = contact;
-      edge = contact == Ball::kWallContact ? ball->position.x : ball->position.y;
-    }
-    const int monitor = MonitorHolding(c.desktop, BallWindowRect());
-    if (monitor != held.back())
-      held.push_back(monitor);
-  }
+  FlyToRest(c.desktop);
   EXPECT_EQ(held, c.monitors);
   EXPECT_EQ(firstContact, c.firstContact);
   EXPECT_EQ(edge, c.edge);
@@ -279,7 +282,7 @@ TEST_F(BallDesktopTest, BallDroppedOnAnyMonitorRestsOnThatMonitorsFloor) {
       const RECT& bounds = desktop[i].bounds;
       const double x = (bounds.left + bounds.right) / 2 - kBallSize / 2;
       Place(x, bounds.top + 100, 0, 0);
-      FlyToRest();
+      FlyToRest(desktop);
       SCOPED_TRACE("monitor " + std::to_string(i) + " at " + std::to_string(bounds.left) + ", " +
                    std::to_string(bounds.top));
       ExpectRestingOn(desktop, static_cast<int>(i));
@@ -304,7 +307,7 @@ TEST_P(BallHoopOnAnyMonitorTest, BallDroppedIntoTheNetScoresAndRestsBelowIt) {
   PlaceBackboard(c.board.x, c.board.y);
   shotInFlight = true;
   Place(c.board.x + 67, c.board.y + 10 - kBallSize, 0, 0);
-  FlyToRest();
+  FlyToRest(c.desktop);
   EXPECT_EQ(score, 2);
   EXPECT_FALSE(shotInFlight);
   ASSERT_FALSE(Sounds().empty());
@@ -335,13 +338,7 @@ TEST_F(BallDesktopTest, ThrowFromThePrimaryCrossesIntoTheHoopOnTheSecond) {
   Release(25, 25);
   ASSERT_NEAR(ball->velocity.x, 814.87, 0.01);
   ASSERT_NEAR(ball->velocity.y, -1606.40, 0.01);
-  std::vector<int> held = {0};
-  for (int i = 0; i < kMaxSteps && !Resting(); ++i) {
-    Fly();
-    const int monitor = MonitorHolding(kShorterBeside, BallWindowRect());
-    if (monitor != held.back())
-      held.push_back(monitor);
-  }
+  FlyToRest(kShorterBeside);
   EXPECT_EQ(held, (std::vector<int>{0, 1}));
   EXPECT_EQ(score, 2);
   ExpectRestingOn(kShorterBeside, 1);
@@ -371,7 +368,7 @@ TEST_P(BallDesktopChangeTest, RestingBallEndsOnAMonitorThatIsThere) {
   ASSERT_TRUE(Resting());
   FakeDesktop::Report(c.after);
   ReadDesktop();
-  FlyToRest();
+  FlyToRest(c.after);
   ExpectRestingOn(c.after, c.restMonitor);
   EXPECT_EQ(ball->position.x, c.restX);
   ASSERT_FALSE(Sounds().empty());

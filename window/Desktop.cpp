@@ -28,7 +28,8 @@ BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, RECT*, LPARAM listAddress) {
 
 int RealMonitors(Monitor* monitors, int capacity) {
   MonitorList list = {monitors, capacity, 0};
-  // A full list ends the enumeration early, which EnumDisplayMonitors reports as a failure.
+  // A full list ends the enumeration early, which EnumDisplayMonitors may report as a failure;
+  // the monitors kept are good all the same.
   if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list)) &&
       list.count < capacity)
     return 0;
@@ -37,12 +38,6 @@ int RealMonitors(Monitor* monitors, int capacity) {
 
 BOOL RealWorkArea(RECT* area) {
   return SystemParametersInfoA(SPI_GETWORKAREA, 0, area, 0);
-}
-
-// Half-open: the right and bottom edges belong to the next monitor.
-bool RectHasPoint(const RECT& rect, POINT point) {
-  return rect.left <= point.x && point.x < rect.right && rect.top <= point.y &&
-         point.y < rect.bottom;
 }
 
 // How far the point lies outside [low, high), along one axis; 0 inside.
@@ -101,8 +96,9 @@ int Desktop::MonitorAt(POINT point) const {
   return nearest;
 }
 
+// The right and bottom edges belong to the next monitor, as PtInRect has it.
 bool Desktop::Contains(int monitor, POINT point) const {
-  return RectHasPoint(monitors[monitor].bounds, point);
+  return PtInRect(&monitors[monitor].bounds, point) != 0;
 }
 
 RECT Desktop::Bounds(int monitor) const {
@@ -145,7 +141,7 @@ bool Desktop::InPlay(const RECT& rect) const {
     for (int yi = 0; yi < yCount; ++yi) {
       bool inside = false;
       for (int i = 0; i < count && !inside; ++i)
-        inside = RectHasPoint(areas[i], {xs[xi], ys[yi]});
+        inside = PtInRect(&areas[i], {xs[xi], ys[yi]}) != 0;
       if (!inside)
         return false;
     }
