@@ -106,8 +106,9 @@ class TwoMonitorJourney(ToyTestCase):
 
     def test_a_throw_high_across_the_boundary_lands_on_the_second_monitor(self):
         toy = self.play()
-        # Away from the hoop, so the throw flies as thrown.
-        toy.throw((850, 150), (25, -10))
+        # Away from the hoop, so the throw flies as thrown: fast enough to cross high up, slow
+        # enough to come to rest short of the second monitor's right edge.
+        toy.throw((900, 150), (16, -6))
         path = toy.trace_to_rest()
         crossing = [(x, y) for _, x, y in path if x + BALL_SIZE > PRIMARY[2]]
         self.assertTrue(crossing, f"it passes the primary's right edge: {path[::4]}")
