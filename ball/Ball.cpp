@@ -11,22 +11,9 @@ constexpr double kStartSpeed = 600;  // pixels per second, to the right
 constexpr double kSpinSpeed = 5.0;   // pixels per second; slower moves do not turn the picture
 constexpr int kMovesPerFrame = 3;    // changes of position at speed per frame of the strip
 
-BOOL RealWorkArea(RECT* area) {
-  return SystemParametersInfoA(SPI_GETWORKAREA, 0, area, 0);
-}
-
-// Should the system not answer, the whole screen stands in for the work area.
-RECT WorkArea() {
-  RECT area = {};
-  if (!workAreaCall(&area))
-    area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  return area;
-}
-
 }  // namespace
 
 int moveCounter = 0;
-BOOL (*workAreaCall)(RECT* area) = RealWorkArea;
 
 Ball::Ball(Window* owner)
     : RoundSpriteWindow("basketball",
@@ -78,9 +65,29 @@ Vector2 Ball::GetPosition() const {
 }
 
 int Ball::FloorY() const {
-  return WorkArea().bottom - height;
+  return PlayArea().bottom - height;
+}
+
+int Ball::CeilingY() const {
+  return PlayArea().top;
+}
+
+int Ball::LeftWallX() const {
+  return PlayArea().left;
+}
+
+int Ball::RightWallX() const {
+  return PlayArea().right;
+}
+
+// The ball's centre is that of its window, which stands at the truncated position.
+RECT Ball::PlayArea() const {
+  const Desktop& desktop = TheDesktop();
+  const POINT centre = {static_cast<int>(position.x) + width / 2,
+                        static_cast<int>(position.y) + height / 2};
+  return desktop.PlayArea(desktop.MonitorAt(centre));
 }
 
 int WorkAreaRight() {
-  return WorkArea().right;
+  return PrimaryWorkArea().right;
 }

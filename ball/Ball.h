@@ -1,8 +1,8 @@
 // The ball: a round 50 x 50 window that flies over the desktop under gravity and air drag,
-// bounces off the screen's top and left edges and the work area's bottom and right edges, is
-// grabbed, dragged and thrown with the mouse, and scores when it drops through the hoop. The
-// entry point owns the one ball; the ball owns its stopwatches and vectors by value, and the
-// window's strip belongs to the sprite window part.
+// bounces off the edges of the monitors' play areas where the desktop ends and flies on where
+// monitors meet, is grabbed, dragged and thrown with the mouse, and scores when it drops through
+// the hoop. The entry point owns the one ball; the ball owns its stopwatches and vectors by
+// value, and the window's strip belongs to the sprite window part.
 //
 // The ball is owned by the scoreboard, which is owned by the backboard, which is owned by the
 // application window: the ball finds the hoop and the program's end through that chain.
@@ -13,6 +13,7 @@
 #include "app/Stopwatch.h"
 #include "ball/RoundSpriteWindow.h"
 #include "ball/Vector2.h"
+#include "window/Desktop.h"
 
 class Ball : public RoundSpriteWindow {
  public:
@@ -35,7 +36,8 @@ class Ball : public RoundSpriteWindow {
   void SetPosition(Vector2 newPosition);
   Vector2 GetPosition() const;
 
-  // The largest top-left y at which the ball lies inside the work area, asked afresh.
+  // The largest top-left y at which the ball lies inside the play area of its monitor, the work
+  // area asked afresh.
   int FloorY() const;
 
   // Advances the free ball through the time since the last step (BallFlight.cpp), placing it
@@ -93,6 +95,16 @@ class Ball : public RoundSpriteWindow {
   bool HitRightWall(Vector2 newPosition);
   void SettleNearFloor(Vector2* newPosition);
 
+  // Whether an edge that the ball crosses at newPosition is a wall there: the crossing rule.
+  bool IsWallAt(Vector2 newPosition) const;
+
+  // The play area of the ball's monitor, the one that holds the ball's centre (else the nearest),
+  // and its edges besides the floor.
+  RECT PlayArea() const;
+  int CeilingY() const;
+  int LeftWallX() const;
+  int RightWallX() const;
+
   // The backboard's screen rectangle, two owners up from the ball; false if there is none.
   bool GetBackboardRect(RECT* rect) const;
 
@@ -107,13 +119,9 @@ class Ball : public RoundSpriteWindow {
   bool windowBehind;  // the ball has moved since its window last followed it
 };
 
-// The right edge of the desktop work area, asked afresh.
+// The right edge of the primary monitor's work area, asked afresh.
 int WorkAreaRight();
 
 // Counts the ball's changes of position at speed; every third turns the picture. Program-wide,
 // never reset.
 extern int moveCounter;
-
-// Where the ball asks for the desktop work area. Tests replace it to control the work area; it
-// defaults to SystemParametersInfoA with SPI_GETWORKAREA.
-extern BOOL (*workAreaCall)(RECT* area);

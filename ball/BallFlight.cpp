@@ -1,7 +1,9 @@
 // The flight step: the time since the last step, run in 20 ms sub-steps of gravity, drag and
 // movement, ended early by the first contact with an edge, or as soon as the ball lies at rest.
 // Every sub-step places the ball; its window follows once, when the step is over: nothing is
-// painted in between, and moving a window is by far the dearest thing a step does.
+// painted in between, and moving a window is by far the dearest thing a step does. The edges are
+// those of the play area of the monitor that holds the ball, and each is a wall only where the
+// desktop ends.
 #include "ball/Ball.h"
 
 #include "app/GameState.h"
@@ -100,11 +102,14 @@ bool Ball::IsResting() const {
   return resting && IsStill(velocity);
 }
 
+// The ball may hear of the change before the backboard does: it reads the monitors itself.
 void Ball::OnSettingChange(UINT) {
+  ReadDesktop();
   Wake();
 }
 
 void Ball::OnDisplayChange() {
+  ReadDesktop();
   Wake();
 }
 
@@ -124,7 +129,7 @@ void Ball::ApplyGravity(const Vector2& timeStep) {
 }
 
 bool Ball::HitFloor(Vector2 newPosition) {
-  if (static_cast<int>(newPosition.y) > FloorY()) {
+  if (static_cast<int>(newPosition.y) > FloorY() && IsWallAt(newPosition)) {
     velocity.y = velocity.y * kBounceFactor;
     newPosition.y = FloorY();
     UpdatePosition(newPosition);
@@ -134,11 +139,11 @@ bool Ball::HitFloor(Vector2 newPosition) {
   return false;
 }
 
-// The ceiling is the screen's top edge, not the work area's.
+// The ceiling is the monitor's top edge, not its work area's.
 bool Ball::HitCeiling(Vector2 newPosition) {
-  if (static_cast<int>(newPosition.y) < 0) {
+  if (static_cast<int>(newPosition.y) < CeilingY() && IsWallAt(newPosition)) {
     velocity.y = velocity.y * kBounceFactor;
-    newPosition.y = 0;
+    newPosition.y = CeilingY();
     UpdatePosition(newPosition);
     PlayEffect(IDW_FLOOR, instance);
     return true;
@@ -146,11 +151,11 @@ bool Ball::HitCeiling(Vector2 newPosition) {
   return false;
 }
 
-// The left wall is the screen's left edge, not the work area's.
+// The left wall is the monitor's left edge, not its work area's.
 bool Ball::HitLeftWall(Vector2 newPosition) {
-  if (static_cast<int>(newPosition.x) < 0) {
+  if (static_cast<int>(newPosition.x) < LeftWallX() && IsWallAt(newPosition)) {
     velocity.x = velocity.x * kBounceFactor;
-    newPosition.x = 0;
+    newPosition.x = LeftWallX();
     UpdatePosition(newPosition);
     PlayEffect(IDW_WALL, instance);
     return true;
@@ -159,14 +164,30 @@ bool Ball::HitLeftWall(Vector2 newPosition) {
 }
 
 bool Ball::HitRightWall(Vector2 newPosition) {
-  if (static_cast<int>(newPosition.x) + width > WorkAreaRight()) {
+  if (static_cast<int>(newPosition.x) + width > RightWallX() && IsWallAt(newPosition)) {
     velocity.x = velocity.x * kBounceFactor;
-    newPosition.x = WorkAreaRight() - width;
+    newPosition.x = RightWallX() - width;
     UpdatePosition(newPosition);
     PlayEffect(IDW_WALL, instance);
     return true;
   }
   return false;
+}
+
+// Monitors that meet are one court. An edge of the ball's play area is a wall only where the
+// desktop ends: only when the ball's window, put at newPosition, would not lie wholly inside the
+// play areas of all monitors together. Otherwise the ball flies on into the next monitor, with no
+// bounce and no sound. Beside a monitor A, a shorter monitor B:
+//
+//     +-------------+--------+
+//     |             |   B    |   high up, the ball crosses A's right edge into B;
+//     |      A      +--------+   lower down, where nothing lies beyond that edge, it is a wall;
+//     |             |            and a taskbar at the bottom of B is a step the ball cannot
+//     +-------------+            roll through, since no play area holds a taskbar.
+bool Ball::IsWallAt(Vector2 newPosition) const {
+  const int x = static_cast<int>(newPosition.x);
+  const int y = static_cast<int>(newPosition.y);
+  return !TheDesktop().InPlay({x, y, x + width, y + height});
 }
 
 // Close above the floor a slow vertical motion ends on the floor, and a slow horizontal one ends.

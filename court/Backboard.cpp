@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/GameState.h"
+#include "window/Desktop.h"
 #include "window/WindowCalls.h"
 #include "court/Outlines.h"
 #include "res/resource.h"
@@ -34,6 +35,16 @@ constexpr int kOwnersToApplication = 1;
 
 HWND FindCourtWindow(const char* name) {
   return FindWindowA(name, name);
+}
+
+// How far to move [low, high) along one axis to bring it inside [areaLow, areaHigh); where it
+// does not fit, its low end comes inside.
+long ShiftInto(long low, long high, long areaLow, long areaHigh) {
+  if (low < areaLow || high - low > areaHigh - areaLow)
+    return areaLow - low;
+  if (high > areaHigh)
+    return areaHigh - high;
+  return 0;
 }
 
 }  // namespace
@@ -120,6 +131,48 @@ void Backboard::MoveAssembly(HWND net, HWND scoreboard) {
   SetWindowPos(net, nullptr, left + kNetOffsetX, top + kNetOffsetY, 0, 0, kDragFlags);
   SetWindowPos(scoreboard, nullptr, left + kScoreboardOffsetX, top + kScoreboardOffsetY, 0, 0,
                kDragFlags);
+}
+
+void Backboard::OnSettingChange(UINT) {
+  ReadDesktop();
+  KeepOnDesktop();
+}
+
+void Backboard::OnDisplayChange() {
+  ReadDesktop();
+  KeepOnDesktop();
+}
+
+// The hoop stays where the user put it while the backboard's centre lies on a monitor. Left off
+// every monitor (its monitor went away, or shrank), it comes onto the nearest one, wholly inside
+// that monitor's work area where it fits. Without its net or scoreboard nothing moves, as in a
+// drag.
+void Backboard::KeepOnDesktop() {
+  const HWND net = FindCourtWindow("bballnet");
+  const HWND scoreboard = FindCourtWindow("bballscoreb");
+  RECT assembly;
+  if (net == nullptr || scoreboard == nullptr || !GetAssemblyRect(net, scoreboard, &assembly))
+    return;
+  const Desktop& desktop = TheDesktop();
+  const POINT centre = {left + width / 2, top + height / 2};
+  const int monitor = desktop.MonitorAt(centre);
+  if (desktop.Contains(monitor, centre))
+    return;
+  const RECT area = desktop.WorkArea(monitor);
+  left += ShiftInto(assembly.left, assembly.right, area.left, area.right);
+  top += ShiftInto(assembly.top, assembly.bottom, area.top, area.bottom);
+  MoveAssembly(net, scoreboard);
+}
+
+// The screen rectangle that the backboard, the net and the scoreboard cover together.
+bool Backboard::GetAssemblyRect(HWND net, HWND scoreboard, RECT* rect) const {
+  RECT board, netRect, scoreboardRect;
+  if (!GetWindowRect(hwnd, &board) || !GetWindowRect(net, &netRect) ||
+      !GetWindowRect(scoreboard, &scoreboardRect))
+    return false;
+  UnionRect(rect, &board, &netRect);
+  UnionRect(rect, rect, &scoreboardRect);
+  return true;
 }
 
 void Backboard::OnRButtonDown(WPARAM, int x, int y) {

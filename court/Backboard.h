@@ -1,6 +1,8 @@
 // The backboard: the largest window of the hoop and its handle. A left-button drag moves the whole
 // hoop (the application window, the backboard, the net and the scoreboard) with the grab point
 // fixed under the pointer; a right click opens the popup menu with Sound, Reset Score and Exit.
+// When the display or a setting changes it reads the monitors afresh for the whole toy, and
+// brings a hoop left off every monitor back onto the nearest one.
 // It owns the menu it loads, freed when its window is destroyed, and through SpriteWindow its
 // picture; its outline region belongs to the system once the window has accepted it.
 #pragma once
@@ -26,6 +28,8 @@ class Backboard : public SpriteWindow {
   void OnDestroy() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool OnCreate() override;
+  void OnSettingChange(UINT action) override;
+  void OnDisplayChange() override;
 
   HMENU menu;       // the popup menu resource as loaded; owned
   HMENU popupMenu;  // its first submenu, the one shown; destroyed with menu
@@ -37,6 +41,8 @@ class Backboard : public SpriteWindow {
 
  private:
   void MoveAssembly(HWND net, HWND scoreboard);
+  void KeepOnDesktop();
+  bool GetAssemblyRect(HWND net, HWND scoreboard, RECT* rect) const;
   void ResetScore();
   void ToggleSoundItem();
 };

@@ -1,0 +1,413 @@
+// The ball on desktops of several monitors, laid out through the monitor seam: the edges it meets
+// and the monitors it crosses into, resting on the floor of the monitor it was dropped on, the
+// hoop on any monitor, and a monitor that goes away or changes under the ball.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "res/resource.h"
+#include "tests/BallFixture.h"
+#include "tests/FakeDesktop.h"
+
+namespace {
+
+constexpr int kBallSize = 50;
+constexpr double kStepMs = 50;  // as the frame loop steps
+constexpr int kMaxSteps = 400;  // 20 s: every flight here has come to rest long before
+
+const Monitor kPrimary = Screen(0, 0, 1024, 768);
+
+// The floor under a ball held by the monitor: its work area's bottom, less the ball.
+int FloorOf(const Monitor& monitor) {
+  return monitor.workArea.bottom - kBallSize;
+}
+
+// The monitor of the layout whose bounds contain the centre of the ball's window; -1 for none.
+int MonitorHolding(const std::vector<Monitor>& monitors, const RECT& ball) {
+  const POINT centre = {ball.left + kBallSize / 2, ball.top + kBallSize / 2};
+  for (size_t i = 0; i < monitors.size(); ++i)
+    if (PtInRect(&monitors[i].bounds, centre))
+      return static_cast<int>(i);
+  return -1;
+}
+
+class BallDesktopTest : public BallFixture {
+ protected:
+  // Steps the ball as the frame loop does until it has lain still for a step, or kMaxSteps.
+  // Notes the monitors of the layout that held the ball in turn, and the first contact with the
+  // place where it set the ball: x at a wall, y at the floor or the ceiling.
+  void FlyToRest(const std::vector<Monitor>& layout) {
+    held = {MonitorHolding(layout, BallWindowRect())};
+    firstContact = Ball::kNoContact;
+    edge = 0;
+    for (int i = 0; i < kMaxSteps; ++i) {
+      const int contact = Fly();
+      if (contact != Ball::kNoContact && firstContact == Ball::kNoContact) {
+        firstContact = contact;
+        edge = contact == Ball::kWallContact ? ball->position.x : ball->position.y;
+      }
+      const int monitor = MonitorHolding(layout, BallWindowRect());
+      if (monitor != held.back())
+        held.push_back(monitor);
+      if (Resting())
+        return;
+    }
+  }
+
+  int Fly() {
+    const Vector2 before = ball->position;
+    AdvanceClock(kStepMs);
+    const int contact = ball->Step();
+    moved = before.x != ball->position.x || before.y != ball->position.y;
+    return contact;
+  }
+
+  bool Resting() const { return !moved && ball->velocity.x == 0 && ball->velocity.y == 0; }
+
+  // The ball lies still on the floor of monitor in the layout, its window there too.
+  void ExpectRestingOn(const std::vector<Monitor>& monitors, int monitor) {
+    ASSERT_TRUE(Resting()) << ball->position.x << ", " << ball->position.y;
+    EXPECT_EQ(ball->position.y, FloorOf(monitors[monitor]));
+    const RECT window = BallWindowRect();
+    EXPECT_EQ(window.bottom, monitors[monitor].workArea.bottom);
+    EXPECT_EQ(MonitorHolding(monitors, window), monitor);
+    EXPECT_TRUE(TheDesktop().InPlay(window));
+  }
+
+  bool moved = true;
+  std::vector<int> held;
+  int firstContact = Ball::kNoContact;
+  double edge = 0;
+};
+
+struct ThrowCase {
+  const char* name;
+  std::vector<Monitor> desktop;
+  Vector2 start;
+  Vector2 velocity;
+  std::vector<int> monitors;  // those that held the ball, in turn
+  int firstContact;           // the first edge met, or kNoContact for none
+  double edge;                // where that contact set the ball: x at a wall, y else
+  int restMonitor;
+};
+
+class BallThrowAcrossTest : public BallDesktopTest,
+                            public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(BallThrowAcrossTest, MeetsTheEdgesWhereTheDesktopEndsAndCrossesWhereMonitorsMeet) {
+  const ThrowCase& c = GetParam();
+  FakeDesktop fake(c.desktop);
+  Place(c.start.x, c.start.y, c.velocity.x, c.velocity.y);
+  FlyToRest(c.desktop);
+  EXPECT_EQ(held, c.monitors);
+  EXPECT_EQ(firstContact, c.firstContact);
+  EXPECT_EQ(edge, c.edge);
+  ExpectRestingOn(c.desktop, c.restMonitor);
+}
+
+const std::vector<Monitor> kSideBySide = {kPrimary, Screen(1024, 0, 1024, 768)};
+const std::vector<Monitor> kShorterBeside = {kPrimary, Screen(1024, 0, 800, 600)};
+const std::vector<Monitor> kStacked = {kPrimary, Screen(0, -768, 1024, 768)};
+const std::vector<Monitor> kStackedOverATaskbar = {
+    kPrimary, WithTaskbar(Screen(0, -768, 1024, 768), Edge::kBottom, 30)};
+const std::vector<Monitor> kAtNegativeX = {kPrimary, Screen(-800, 0, 800, 600)};
+const std::vector<Monitor> kTaskbarBelowTheSecond = {
+    kPrimary, WithTaskbar(Screen(1024, 0, 1024, 768), Edge::kBottom, 30)};
+const std::vector<Monitor> kTaskbarsBesideTheSecond = {
+    kPrimary,
+    WithTaskbar(WithTaskbar(Screen(1024, 0, 1024, 768), Edge::kLeft, 40), Edge::kRight, 40)};
+
+constexpr int kNone = Ball::kNoContact;
+constexpr int kFloor = Ball::kFloorContact;
+constexpr int kWall = Ball::kWallContact;
+constexpr int kCeiling = Ball::kCeilingContact;
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops,
+    BallThrowAcrossTest,
+    ::testing::Values(ThrowCase{"SideBySideRollsAcrossWithoutAContact",
+                                kSideBySide,
+                                {700, 718},
+                                {600, 0},
+                                {0, 1},
+                                kNone,
+                                0,
+                                1},
+                      ThrowCase{"SideBySideMeetsTheFarRightWall",
+                                kSideBySide,
+                                {1500, 300},
+                                {2000, -300},
+                                {1, 0},
+                                kWall,
+                                1998,
+                                0},
+                      ThrowCase{"SideBySideMeetsTheFarLeftWall",
+                                kSideBySide,
+                                {1200, 300},
+                                {-3000, -200},
+                                {1, 0, 1},
+                                kWall,
+                                0,
+                                1},
+                      ThrowCase{"RollingOnTheFloorMeetsTheEdgeBesideTheShorterMonitor",
+                                kShorterBeside,
+                                {700, 718},
+                                {600, 0},
+                                {0},
+                                kWall,
+                                974,
+                                0},
+                      ThrowCase{"ThrownHighCrossesOntoTheShorterMonitor",
+                                kShorterBeside,
+                                {700, 200},
+                                {900, -300},
+                                {0, 1},
+                                kFloor,
+                                550,
+                                1},
+                      ThrowCase{"RollingOffTheShorterMonitorDropsBesideTheEdge",
+                                kShorterBeside,
+                                {1300, 550},
+                                {-400, 0},
+                                {1, 0},
+                                kWall,
+                                974,
+                                0},
+                      ThrowCase{"ThrownUpCrossesIntoTheMonitorAboveAndFallsBack",
+                                kStacked,
+                                {500, 600},
+                                {0, -2000},
+                                {0, 1, 0},
+                                kFloor,
+                                718,
+                                0},
+                      ThrowCase{"ThrownHarderMeetsTheCeilingOfTheMonitorAbove",
+                                kStacked,
+                                {500, 600},
+                                {0, -3000},
+                                {0, 1, 0},
+                                kCeiling,
+                                -768,
+                                0},
+                      ThrowCase{"DroppedOnTheMonitorAboveFallsToTheFloorBelow",
+                                kStacked,
+                                {500, -500},
+                                {0, 0},
+                                {1, 0},
+                                kFloor,
+                                718,
+                                0},
+                      ThrowCase{"ThrownUpMeetsTheCeilingUnderTheTaskbarAbove",
+                                kStackedOverATaskbar,
+                                {500, 600},
+                                {0, -2000},
+                                {0},
+                                kCeiling,
+                                0,
+                                0},
+                      ThrowCase{"DroppedAboveTheTaskbarRestsOnIt",
+                                kStackedOverATaskbar,
+                                {500, -500},
+                                {0, 0},
+                                {1},
+                                kFloor,
+                                -80,
+                                1},
+                      ThrowCase{"RollingLeftMeetsTheEdgeBesideTheMonitorAtNegativeX",
+                                kAtNegativeX,
+                                {200, 718},
+                                {-600, 0},
+                                {0},
+                                kWall,
+                                0,
+                                0},
+                      ThrowCase{"ThrownHighCrossesOntoTheMonitorAtNegativeX",
+                                kAtNegativeX,
+                                {300, 200},
+                                {-900, -300},
+                                {0, 1},
+                                kFloor,
+                                550,
+                                1},
+                      ThrowCase{"MeetsTheLeftWallAtNegativeX",
+                                kAtNegativeX,
+                                {-200, 100},
+                                {-3000, -200},
+                                {1, 0},
+                                kWall,
+                                -800,
+                                0},
+                      ThrowCase{"TheTaskbarOfTheSecondIsAStepTheBallCannotRollThrough",
+                                kTaskbarBelowTheSecond,
+                                {700, 718},
+                                {600, 0},
+                                {0},
+                                kWall,
+                                974,
+                                0},
+                      ThrowCase{"RollingOffTheSecondsTaskbarStepDropsOntoTheLowerFloor",
+                                kTaskbarBelowTheSecond,
+                                {1300, 688},
+                                {-600, 0},
+                                {1, 0},
+                                kWall,
+                                974,
+                                0},
+                      ThrowCase{"RollsOverATaskbarAtTheLeftOfTheSecond",
+                                kTaskbarsBesideTheSecond,
+                                {700, 718},
+                                {600, 0},
+                                {0, 1},
+                                kNone,
+                                0,
+                                1},
+                      ThrowCase{"MeetsTheTaskbarAtTheRightOfTheSecond",
+                                kTaskbarsBesideTheSecond,
+                                {1700, 300},
+                                {2000, 0},
+                                {1, 0},
+                                kWall,
+                                1958,
+                                0}),
+    [](const ::testing::TestParamInfo<ThrowCase>& info) { return info.param.name; });
+
+TEST_F(BallDesktopTest, BallDroppedOnAnyMonitorRestsOnThatMonitorsFloor) {
+  const std::vector<Monitor> desktops[] = {kShorterBeside, kStackedOverATaskbar, kAtNegativeX,
+                                           kTaskbarBelowTheSecond, kTaskbarsBesideTheSecond};
+  for (const std::vector<Monitor>& desktop : desktops) {
+    FakeDesktop fake(desktop);
+    for (size_t i = 0; i < desktop.size(); ++i) {
+      const RECT& bounds = desktop[i].bounds;
+      const double x = (bounds.left + bounds.right) / 2 - kBallSize / 2;
+      Place(x, bounds.top + 100, 0, 0);
+      FlyToRest(desktop);
+      SCOPED_TRACE("monitor " + std::to_string(i) + " at " + std::to_string(bounds.left) + ", " +
+                   std::to_string(bounds.top));
+      ExpectRestingOn(desktop, static_cast<int>(i));
+      EXPECT_EQ(ball->position.x, x);
+    }
+  }
+}
+
+struct HoopCase {
+  const char* name;
+  std::vector<Monitor> desktop;
+  POINT board;  // the backboard's top-left corner, on the second monitor
+};
+
+class BallHoopOnAnyMonitorTest : public BallDesktopTest,
+                                 public ::testing::WithParamInterface<HoopCase> {};
+
+// Let go just above the net, the ball drops into it, scores and falls to that monitor's floor.
+TEST_P(BallHoopOnAnyMonitorTest, BallDroppedIntoTheNetScoresAndRestsBelowIt) {
+  const HoopCase& c = GetParam();
+  FakeDesktop fake(c.desktop);
+  PlaceBackboard(c.board.x, c.board.y);
+  shotInFlight = true;
+  Place(c.board.x + 67, c.board.y + 10 - kBallSize, 0, 0);
+  FlyToRest(c.desktop);
+  EXPECT_EQ(score, 2);
+  EXPECT_FALSE(shotInFlight);
+  ASSERT_FALSE(Sounds().empty());
+  EXPECT_TRUE(Sounds()[0] == IDW_BASKET_A || Sounds()[0] == IDW_BASKET_B);
+  ExpectRestingOn(c.desktop, 1);
+  EXPECT_EQ(ball->position.x, c.board.x + 67);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops,
+    BallHoopOnAnyMonitorTest,
+    ::testing::Values(HoopCase{"Beside", kShorterBeside, {1300, 200}},
+                      HoopCase{"AtNegativeX", kAtNegativeX, {-600, 150}},
+                      HoopCase{"Above", kStackedOverATaskbar, {400, -600}},
+                      HoopCase{"OverATaskbarAtTheLeft", kTaskbarsBesideTheSecond, {1030, 300}}),
+    [](const ::testing::TestParamInfo<HoopCase>& info) { return info.param.name; });
+
+// Thrown from the primary towards a hoop on the shorter monitor beside it, at (300, -800), the
+// assist bends the ball high over the boundary and into the net.
+TEST_F(BallDesktopTest, ThrowFromThePrimaryCrossesIntoTheHoopOnTheSecond) {
+  FakeDesktop fake(kShorterBeside);
+  PlaceBackboard(1200, 150);
+  Place(600, 620, 0, 0);
+  Press(25, 25);
+  AdvanceClock(5);
+  MoveMouse(28, 17);
+  AdvanceClock(5);
+  Release(25, 25);
+  ASSERT_NEAR(ball->velocity.x, 814.87, 0.01);
+  ASSERT_NEAR(ball->velocity.y, -1606.40, 0.01);
+  FlyToRest(kShorterBeside);
+  EXPECT_EQ(held, (std::vector<int>{0, 1}));
+  EXPECT_EQ(score, 2);
+  ExpectRestingOn(kShorterBeside, 1);
+  EXPECT_EQ(ball->position.x, 1200 + 67);
+}
+
+struct ChangeCase {
+  const char* name;
+  std::vector<Monitor> before;
+  std::vector<Monitor> after;
+  Vector2 resting;  // on the floor of a monitor of before
+  int restMonitor;  // in after
+  double restX;     // where the ball comes to rest
+  int firstSound;   // of the contact that brings it back
+};
+
+class BallDesktopChangeTest : public BallDesktopTest,
+                              public ::testing::WithParamInterface<ChangeCase> {};
+
+// The toy reads the monitors again when the system tells of the change; the next steps bring a
+// ball left off the desktop back onto the nearest monitor, wholly inside its play area.
+TEST_P(BallDesktopChangeTest, RestingBallEndsOnAMonitorThatIsThere) {
+  const ChangeCase& c = GetParam();
+  FakeDesktop fake(c.before);
+  Place(c.resting.x, c.resting.y, 0, 0);
+  Fly();
+  ASSERT_TRUE(Resting());
+  FakeDesktop::Report(c.after);
+  ReadDesktop();
+  FlyToRest(c.after);
+  ExpectRestingOn(c.after, c.restMonitor);
+  EXPECT_EQ(ball->position.x, c.restX);
+  ASSERT_FALSE(Sounds().empty());
+  EXPECT_EQ(Sounds()[0], c.firstSound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes,
+    BallDesktopChangeTest,
+    ::testing::Values(
+        ChangeCase{"MonitorBesideUnplugged",
+                   kShorterBeside,
+                   {kPrimary},
+                   {1400, 550},
+                   0,
+                   974,
+                   IDW_WALL},
+        ChangeCase{"MonitorAboveUnplugged", kStacked, {kPrimary}, {300, -50}, 0, 300, IDW_FLOOR},
+        ChangeCase{"MonitorAtNegativeXUnplugged",
+                   kAtNegativeX,
+                   {kPrimary},
+                   {-400, 550},
+                   0,
+                   0,
+                   IDW_WALL},
+        ChangeCase{"SecondMonitorMadeSmaller",
+                   kSideBySide,
+                   kShorterBeside,
+                   {1900, 718},
+                   1,
+                   1774,
+                   IDW_FLOOR},
+        ChangeCase{"TaskbarAppearsOnTheSecond",
+                   kSideBySide,
+                   kTaskbarBelowTheSecond,
+                   {1400, 718},
+                   1,
+                   1400,
+                   IDW_FLOOR}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,136 @@
+"""The toy on a real two-monitor display. Inside the test run's X display a nested X server
+(Xephyr) shows a 1024 x 768 screen and an 800 x 600 one, joined by Xinerama, with RandR off, so
+that Wine reports two monitors: (0, 0)-(1024, 768), the primary, and (1024, 0)-(1824, 600). The
+toy runs there in a Wine prefix of its own without Wine's virtual desktop, which is always one
+monitor. Without a window manager keys do not reach the toy's popups, so these journeys use the
+pointer only: the hoop dragged onto the second monitor and scored on, a ball let go there, a throw
+across the boundary, and a ball rolling into the edge beside the shorter monitor."""
+
+import os
+import select
+import shutil
+import subprocess
+import unittest
+
+from score import ScoreReader
+from session import ToyTestCase
+from toy import BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net
+
+PRIMARY = (0, 0, 1024, 768)
+SECOND = (1024, 0, 1824, 600)
+SCREENS = ["-screen", "1024x768", "-screen", "800x600"]
+DISPLAY_TIMEOUT = 10.0  # seconds for the nested server to say which display it took
+HOOP_ON_SECOND = (1250, 150)  # where the backboard is dragged: the whole hoop on the second
+FLOOR_OF_SECOND = SECOND[3] - BALL_SIZE
+EDGE_BESIDE_SECOND = PRIMARY[2] - BALL_SIZE  # the ball's x against the primary's right edge
+
+
+class TwoMonitorDisplay:
+    """A nested X server with two screens, and a Wine prefix of its own that runs on it."""
+
+    def __init__(self, prefix):
+        self.prefix = prefix
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xephyr", "-displayfd", str(write_end), *SCREENS, "+xinerama", "-extension", "RANDR",
+             "-ac", "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        try:
+            self.display = ":" + self._read_display(read_end)
+        finally:
+            os.close(read_end)
+        self.environment = dict(os.environ, DISPLAY=self.display, WINEPREFIX=prefix)
+        shutil.rmtree(prefix, ignore_errors=True)
+        self._wine("wineboot", "--init")
+        self._wine("wineserver", "-w")
+
+    def _read_display(self, read_end):
+        ready, _, _ = select.select([read_end], [], [], DISPLAY_TIMEOUT)
+        number = os.read(read_end, 16).decode().strip() if ready else ""
+        if not number:
+            self.server.kill()
+            raise RuntimeError("Xephyr did not start")
+        return number
+
+    def _wine(self, *command):
+        subprocess.run(command, env=self.environment, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.environment, stderr=subprocess.DEVNULL)
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+class TwoMonitorJourney(ToyTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.saved_environment = dict(os.environ)
+        cls.screens = TwoMonitorDisplay(os.environ["WINEPREFIX"] + "-monitors")
+        os.environ.update(DISPLAY=cls.screens.display, WINEPREFIX=cls.screens.prefix)
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.screens.close()
+        os.environ.clear()
+        os.environ.update(cls.saved_environment)
+
+    def test_the_hoop_dragged_onto_the_second_monitor_is_scored_on(self):
+        toy = self.play()
+        reader = ScoreReader()
+        self.assertEqual(reader.check(0, toy.digits()), [])
+        board = toy.rect(BACKBOARD)
+        self.assertTrue(toy.drag_backboard(HOOP_ON_SECOND[0] - board[0],
+                                           HOOP_ON_SECOND[1] - board[1]))
+
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        path = toy.trace_to_rest()
+        self.assertTrue(toy.went_through_net(path), f"through the net: {path[::4]}")
+        self.assertEqual(reader.check(2, toy.digits()), [], "the scoreboard shows 2")
+        rest = toy.ball()
+        self.assertEqual(rest[0], HOOP_ON_SECOND[0] + BASKET_LEFT, "it falls straight")
+        self.assertEqual(rest[3], SECOND[3], "onto the second monitor's floor")
+
+    def test_a_ball_let_go_on_the_second_monitor_rests_on_its_floor(self):
+        toy = self.play()
+        toy.drop_from(1400, 200)
+        path = toy.trace_to_rest()
+        self.assertEqual([(x, y) for _, x, y in path if x + BALL_HALF < SECOND[0]], [],
+                         "it never leaves the second monitor")
+        self.assertEqual(toy.ball()[:2], [1400, FLOOR_OF_SECOND])
+        self.assertIsNotNone(toy.wait_for_rest(still=2.0), "and stays there")
+        self.assertEqual(toy.ball()[:2], [1400, FLOOR_OF_SECOND])
+
+    def test_a_throw_high_across_the_boundary_lands_on_the_second_monitor(self):
+        toy = self.play()
+        # Away from the hoop, so the throw flies as thrown: fast enough to cross high up, slow
+        # enough to come to rest short of the second monitor's right edge.
+        toy.throw((900, 150), (16, -6))
+        path = toy.trace_to_rest()
+        crossing = [(x, y) for _, x, y in path if x + BALL_SIZE > PRIMARY[2]]
+        self.assertTrue(crossing, f"it passes the primary's right edge: {path[::4]}")
+        xs = [x for _, x, _ in path]
+        self.assertEqual(xs, sorted(xs), "without a bounce on the way")
+        rest = toy.ball()
+        self.assertGreaterEqual(rest[0] + BALL_HALF, SECOND[0])
+        self.assertEqual(rest[3], SECOND[3], "it rests on the second monitor's floor")
+
+    def test_a_ball_rolling_on_the_primarys_floor_bounces_off_the_edge_beside_the_second(self):
+        toy = self.play()
+        floor = PRIMARY[3] - BALL_SIZE
+        toy.throw((850, floor), (15, 0))
+        path = toy.trace_to_rest()
+        xs = [x for _, x, _ in path]
+        self.assertEqual(max(xs), EDGE_BESIDE_SECOND, f"it meets the edge: {path[::4]}")
+        turn = xs.index(max(xs))
+        self.assertEqual(xs[:turn], sorted(xs[:turn]), "rolling right")
+        self.assertEqual(xs[turn:], sorted(xs[turn:], reverse=True), "then back left")
+        self.assertTrue(all(y == floor for _, _, y in path[turn:]), "along the floor")
+        self.assertLess(xs[-1], EDGE_BESIDE_SECOND)
+
+
+if __name__ == "__main__":
+    unittest.main()

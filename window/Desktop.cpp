@@ -1,0 +1,165 @@
+#include "window/Desktop.h"
+
+#include <utility>
+
+namespace {
+
+struct MonitorList {
+  Monitor* monitors;
+  int capacity;
+  int count;
+};
+
+// Keeps each monitor that the system describes, the primary at the front; stops when the list
+// is full.
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, RECT*, LPARAM listAddress) {
+  auto* list = reinterpret_cast<MonitorList*>(listAddress);
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(handle, &info))
+    return TRUE;
+  Monitor& added = list->monitors[list->count];
+  added = {info.rcMonitor, info.rcWork};
+  if (info.dwFlags & MONITORINFOF_PRIMARY)
+    std::swap(added, list->monitors[0]);
+  ++list->count;
+  return list->count < list->capacity;
+}
+
+int RealMonitors(Monitor* monitors, int capacity) {
+  MonitorList list = {monitors, capacity, 0};
+  // A full list ends the enumeration early, which EnumDisplayMonitors may report as a failure;
+  // the monitors kept are good all the same.
+  if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list)) &&
+      list.count < capacity)
+    return 0;
+  return list.count;
+}
+
+BOOL RealWorkArea(RECT* area) {
+  return SystemParametersInfoA(SPI_GETWORKAREA, 0, area, 0);
+}
+
+// How far the point lies outside [low, high), along one axis; 0 inside.
+long long OutsideBy(long low, long high, long value) {
+  if (value < low)
+    return static_cast<long long>(low) - value;
+  if (value >= high)
+    return static_cast<long long>(value) - (high - 1);
+  return 0;
+}
+
+long long SquaredDistance(const RECT& rect, POINT point) {
+  const long long dx = OutsideBy(rect.left, rect.right, point.x);
+  const long long dy = OutsideBy(rect.top, rect.bottom, point.y);
+  return dx * dx + dy * dy;
+}
+
+// Where the edges of the areas cut [low, high), low included: the first coordinate of every
+// piece between two cuts. Returns how many.
+int Cuts(long low, long high, const long* edges, int edgeCount, long* cuts) {
+  int count = 0;
+  cuts[count++] = low;
+  for (int i = 0; i < edgeCount; ++i)
+    if (low < edges[i] && edges[i] < high)
+      cuts[count++] = edges[i];
+  return count;
+}
+
+Desktop lastRead;
+bool desktopRead = false;
+
+}  // namespace
+
+BOOL (*workAreaCall)(RECT* area) = RealWorkArea;
+int (*monitorsCall)(Monitor* monitors, int capacity) = RealMonitors;
+
+void Desktop::Read() {
+  count = monitorsCall(monitors, kMaxMonitors);
+  if (count > 0)
+    return;
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  monitors[0] = {screen, screen};
+  count = 1;
+}
+
+int Desktop::MonitorAt(POINT point) const {
+  int nearest = 0;
+  long long nearestDistance = SquaredDistance(monitors[0].bounds, point);
+  for (int i = 1; i < count && nearestDistance > 0; ++i) {
+    const long long distance = SquaredDistance(monitors[i].bounds, point);
+    if (distance < nearestDistance) {
+      nearest = i;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
+// The right and bottom edges belong to the next monitor, as PtInRect has it.
+bool Desktop::Contains(int monitor, POINT point) const {
+  return PtInRect(&monitors[monitor].bounds, point) != 0;
+}
+
+RECT Desktop::Bounds(int monitor) const {
+  return monitors[monitor].bounds;
+}
+
+RECT Desktop::WorkArea(int monitor) const {
+  if (monitor != 0)
+    return monitors[monitor].workArea;
+  RECT area = {};
+  if (!workAreaCall(&area))
+    area = monitors[0].bounds;
+  return area;
+}
+
+RECT Desktop::PlayArea(int monitor) const {
+  const RECT& bounds = monitors[monitor].bounds;
+  const RECT work = WorkArea(monitor);
+  return {bounds.left, bounds.top, work.right, work.bottom};
+}
+
+// The play areas' edges cut the rectangle into pieces that no edge crosses, so each piece lies
+// wholly inside a play area or wholly outside it, and its top-left pixel tells which.
+bool Desktop::InPlay(const RECT& rect) const {
+  RECT areas[kMaxMonitors];
+  long xEdges[2 * kMaxMonitors];
+  long yEdges[2 * kMaxMonitors];
+  for (int i = 0; i < count; ++i) {
+    areas[i] = PlayArea(i);
+    xEdges[2 * i] = areas[i].left;
+    xEdges[2 * i + 1] = areas[i].right;
+    yEdges[2 * i] = areas[i].top;
+    yEdges[2 * i + 1] = areas[i].bottom;
+  }
+  long xs[2 * kMaxMonitors + 1];
+  long ys[2 * kMaxMonitors + 1];
+  const int xCount = Cuts(rect.left, rect.right, xEdges, 2 * count, xs);
+  const int yCount = Cuts(rect.top, rect.bottom, yEdges, 2 * count, ys);
+  for (int xi = 0; xi < xCount; ++xi) {
+    for (int yi = 0; yi < yCount; ++yi) {
+      bool inside = false;
+      for (int i = 0; i < count && !inside; ++i)
+        inside = PtInRect(&areas[i], {xs[xi], ys[yi]}) != 0;
+      if (!inside)
+        return false;
+    }
+  }
+  return true;
+}
+
+const Desktop& TheDesktop() {
+  if (!desktopRead)
+    ReadDesktop();
+  return lastRead;
+}
+
+void ReadDesktop() {
+  lastRead.Read();
+  desktopRead = true;
+}
+
+RECT PrimaryWorkArea() {
+  return TheDesktop().WorkArea(0);
+}
