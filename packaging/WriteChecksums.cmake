@@ -1,0 +1,17 @@
+# Run by CPack after each generator: enters the packages it made into SHA256SUMS beside them, in
+# the format that sha256sum -c reads, and keeps the lines of the other packages still there.
+set(sums_file ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS)
+set(lines)
+if(EXISTS ${sums_file})
+  file(STRINGS ${sums_file} lines)
+endif()
+foreach(package ${CPACK_PACKAGE_FILES})
+  get_filename_component(name ${package} NAME)
+  list(FILTER lines EXCLUDE REGEX "  ${name}$")
+  file(SHA256 ${package} sum)
+  list(APPEND lines "${sum}  ${name}")
+endforeach()
+list(FILTER lines INCLUDE REGEX "^[0-9a-f]+  ") 
+list(SORT lines)
+list(JOIN lines "\n" text)
+file(WRITE ${sums_file} "${text}\n")
