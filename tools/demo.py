@@ -40,10 +40,12 @@ AWAY = (900, 100)  # where the pointer waits, outside the film
 ASIDE = (600, 400)  # where the ball is dropped after the film, to see what lay under it
 SETTLE = 0.5  # seconds of rest before a still
 # Counting balls in the film: pixels that differ by more than BALL_CHANGE (sum over red, green and
-# blue) from the film's median frame, in the ball's browns and oranges, joined across the net's
-# strings by BALL_JOIN pixels. A patch of at least BALL_MIN_SHARE of a ball is one; one wider or
+# blue) from the film's median frame, in the ball's browns and oranges (red above green above
+# blue, and red above blue by more than BALL_WARMTH), joined across the net's strings by BALL_JOIN
+# pixels. A patch of at least BALL_MIN_SHARE of a ball is one; one wider or
 # taller than BALL_MAX_SPAN balls is a ball with its ghost.
 BALL_CHANGE = 60
+BALL_WARMTH = 40
 BALL_JOIN = 3
 BALL_MIN_SHARE = 0.15
 BALL_MAX_SPAN = 1.2
@@ -271,7 +273,7 @@ def ball_patches(frame, background, ball):
     once and one bigger than a ball counted twice."""
     red, green, blue = frame[..., 0], frame[..., 1], frame[..., 2]
     changed = numpy.abs(frame - background).sum(axis=2) > BALL_CHANGE
-    coloured = changed & (red > green) & (green > blue) & (red - blue > 40)
+    coloured = changed & (red > green) & (green > blue) & (red - blue > BALL_WARMTH)
     patches = []
     for patch in connected(widen(coloured, BALL_JOIN)):
         rows, columns = zip(*patch)
@@ -284,10 +286,12 @@ def ball_patches(frame, background, ball):
 
 def widen(mask, by):
     """The mask grown by `by` pixels in each direction."""
-    grown = mask.copy()
-    for dy in range(-by, by + 1):
-        for dx in range(-by, by + 1):
-            grown |= numpy.roll(numpy.roll(mask, dy, axis=0), dx, axis=1)
+    height, width = mask.shape
+    padded = numpy.pad(mask, by)
+    grown = numpy.zeros_like(mask)
+    for dy in range(2 * by + 1):
+        for dx in range(2 * by + 1):
+            grown |= padded[dy:dy + height, dx:dx + width]
     return grown
 
 

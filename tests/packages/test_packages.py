@@ -37,9 +37,12 @@ INSTALLED_FILES = ["LICENSE.txt", "README.txt", "Uninstall.exe", "kestrow.exe"]
 SHARED_FOLDERS = [os.path.join("AppData", "Local", "Programs")]
 SHARED_KEYS = [r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall"]
 WINE_SETTINGS = r"[HKEY_CURRENT_USER\Software\Wine"
-# The profile's scratch folder, where the uninstaller runs a copy of itself.
+# The profile's scratch folder, where the uninstaller copies itself to run from there, so that it
+# can remove its own file; the first one ends at once.
 TEMP_FOLDER = "Temp"
-UNINSTALL_TIMEOUT = 30.0  # seconds; the uninstaller's copy works on after the first one ended
+UNINSTALLER_COPY = b"\\~nsu"  # in the command line of the copy, which runs from Temp\~nsuN.tmp
+UNINSTALL_TIMEOUT = 30.0  # seconds
+ABORTED = 2  # the exit code of an installer whose script gave up
 
 # The shell link format: flags of the header, and where the target's path lies.
 LINK_HEADER_SIZE = 0x4C
@@ -88,6 +91,20 @@ def windows_folder(variable):
 
 def unix_path(windows_path):
     return run_wine("winepath", "-u", windows_path)[1].strip()
+
+
+def uninstaller_copies():
+    """The processes of this prefix that run a copy of the uninstaller."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            command = read(f"/proc/{pid}/cmdline")
+            environment = read(f"/proc/{pid}/environ").split(b"\0")
+        except OSError:  # it ended, or it is not ours to read
+            continue
+        if UNINSTALLER_COPY in command and f"WINEPREFIX={PREFIX}".encode() in environment:
+            found.append(pid)
+    return found
 
 
 def registry_values(key):
@@ -192,7 +209,8 @@ class ChecksumTest(unittest.TestCase):
 
 
 class InstallerTest(unittest.TestCase):
-    """One user's silent installs, a game with the installed toy, and the silent uninstall."""
+    """One user's silent installs, a game with the installed toy (while it runs, neither an install
+    nor an uninstall touches its files), and the silent uninstall."""
 
     @classmethod
     def setUpClass(cls):
@@ -222,12 +240,9 @@ class InstallerTest(unittest.TestCase):
         self.assert_installed()
         self.assertEqual(registry_values(RUN_KEY).get(PRODUCT), f'"{self.exe}"')
 
-        self.assert_starts(registry_values(RUN_KEY)[PRODUCT].strip('"'))
+        self.assert_plays(registry_values(RUN_KEY)[PRODUCT].strip('"'))
 
-        wine(self.uninstaller, "/S")
-        self.assertTrue(wait_until(lambda: registry_values(UNINSTALL_KEY) is None and
-                                   not os.path.exists(unix_path(self.install_dir)),
-                                   UNINSTALL_TIMEOUT), "the uninstaller finished")
+        self.uninstall()
         self.assert_nothing_left(files_before, registry_before)
 
     def assert_installed(self):
@@ -244,18 +259,28 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(entry.get("UninstallString"), f'"{self.uninstaller}"')
         self.assertEqual(entry.get("QuietUninstallString"), f'"{self.uninstaller}" /S')
 
-    def assert_starts(self, exe):
+    def assert_plays(self, exe):
         """Starts the installed toy as the Run value does, dismisses its splash and waits for its
-        five windows."""
+        five windows; then, while it runs, installs and uninstalls in vain."""
         probe = Probe(BIN_DIR)
         try:
             answer = probe.ask("start", exe)
             toy = Toy(probe, Desktop(), answer["program"], answer["pid"])
             self.assertTrue(toy.dismiss_splash(), "the splash came and went at a click")
             self.assertTrue(toy.wait_for_toy(), "the toy showed its five windows")
+            self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], ABORTED)
+            self.uninstall()
+            self.assert_installed()
             toy.end()
         finally:
             probe.close()
+
+    def uninstall(self):
+        """Runs the uninstaller silently, as the installed-programs entry says, until its copy
+        has ended."""
+        wine(self.uninstaller, "/S")
+        self.assertTrue(wait_until(lambda: not uninstaller_copies(), UNINSTALL_TIMEOUT),
+                        "the uninstaller ended")
 
     def assert_nothing_left(self, files_before, registry_before):
         files_after = profile_snapshot(self.profile)
