@@ -127,8 +127,11 @@ void Probe::Launch(const std::string& exePath, JsonWriter& reply) {
   programs.push_back(std::move(program));
 }
 
-void Probe::Start(std::istringstream&, JsonWriter& reply) {
-  Launch(KestrowExePath(), reply);
+// "start" starts the toy of the build, "start PATH" a copy of it elsewhere, such as an installed
+// one.
+void Probe::Start(std::istringstream& arguments, JsonWriter& reply) {
+  const std::string path = RestOf(arguments);
+  Launch(path.empty() ? KestrowExePath() : path, reply);
 }
 
 void Probe::StartWithout(std::istringstream& arguments, JsonWriter& reply) {

@@ -1,0 +1,300 @@
+"""The release packages that tools/package made, as a Windows user meets them: the zip and its
+checksum, and the installer run silently under Wine, in a prefix of its own (CTest gives it one,
+WINEPREFIX, and a virtual display of its own, so that nothing of the other tests' desktop is in
+the way). The toy it installs is started through the end-to-end harness (tests/e2e)."""
+
+import hashlib
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+
+from desktop import Desktop  # noqa: E402
+from probe import Probe  # noqa: E402
+from toy import Toy, wait_until  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+BIN_DIR = os.environ["KESTROW_BIN"]
+PACKAGES = os.environ["KESTROW_PACKAGES"]
+VERSION = os.environ["KESTROW_VERSION"]
+PREFIX = os.environ["WINEPREFIX"]
+ZIP = f"Kestrow-Basketball-{VERSION}-win32.zip"
+SETUP = f"Kestrow-Basketball-{VERSION}-setup.exe"
+
+DESKTOP_SIZE = "1024x768"
+PRODUCT = "Kestrow Basketball"
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KestrowBasketball"
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+INSTALLED_FILES = ["LICENSE.txt", "README.txt", "Uninstall.exe", "kestrow.exe"]
+# The per-user places an install puts things in, which Windows and other programs share: they
+# stay, emptied, after the uninstall.
+SHARED_FOLDERS = [os.path.join("AppData", "Local", "Programs")]
+SHARED_KEYS = [r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall"]
+WINE_SETTINGS = r"[HKEY_CURRENT_USER\Software\Wine"
+# The profile's scratch folder, where the uninstaller copies itself to run from there, so that it
+# can remove its own file; the first one ends at once.
+TEMP_FOLDER = "Temp"
+UNINSTALLER_COPY = b"\\~nsu"  # in the command line of the copy, which runs from Temp\~nsuN.tmp
+UNINSTALL_TIMEOUT = 30.0  # seconds
+ABORTED = 2  # the exit code of an installer whose script gave up
+
+# The shell link format: flags of the header, and where the target's path lies.
+LINK_HEADER_SIZE = 0x4C
+LINK_FLAGS_OFFSET = 0x14
+HAS_TARGET_ID_LIST = 0x1
+HAS_LINK_INFO = 0x2
+LOCAL_BASE_PATH_OFFSET = 16  # within the link info
+
+
+def package(name):
+    return os.path.join(PACKAGES, name)
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def sha256(path):
+    return hashlib.sha256(read(path)).hexdigest()
+
+
+def run_wine(*command):
+    """Runs a Wine program in the test prefix; its exit code and output, with Unix line ends.
+    The output goes through a file: the background processes that Wine starts with the first
+    program inherit it, and would keep a pipe open for as long as the wineserver lives."""
+    with tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace") as output:
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=output,
+                              stderr=subprocess.DEVNULL)
+        output.seek(0)
+        return done.returncode, output.read().replace("\r\n", "\n")
+
+
+def wine(*arguments):
+    """Runs a Windows program under Wine; its output. Raises if it fails."""
+    code, output = run_wine("wine", *arguments)
+    if code != 0:
+        raise AssertionError(f"{arguments} exited with {code}: {output}")
+    return output
+
+
+def windows_folder(variable):
+    """A folder of the Wine user's profile, such as %LOCALAPPDATA%, as Windows names it."""
+    return wine("cmd", "/c", "echo", f"%{variable}%").strip()
+
+
+def unix_path(windows_path):
+    return run_wine("winepath", "-u", windows_path)[1].strip()
+
+
+def uninstaller_copies():
+    """The processes of this prefix that run a copy of the uninstaller."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            command = read(f"/proc/{pid}/cmdline")
+            environment = read(f"/proc/{pid}/environ").split(b"\0")
+        except OSError:  # it ended, or it is not ours to read
+            continue
+        if UNINSTALLER_COPY in command and f"WINEPREFIX={PREFIX}".encode() in environment:
+            found.append(pid)
+    return found
+
+
+def registry_values(key):
+    """The values of a registry key by name, as text (numbers as reg prints them); None if the
+    key is missing."""
+    code, output = run_wine("wine", "reg", "query", key)
+    if code != 0:
+        return None
+    values = {}
+    for line in output.splitlines():
+        parts = line.strip().split("    ")
+        if len(parts) == 3 and parts[1].startswith("REG_"):
+            values[parts[0]] = parts[2]
+    return values
+
+
+def registry_snapshot():
+    """Every key of the current user with each of its values, as pairs of lines of a registry
+    export, but for Wine's own settings, which Wine writes as the toy plays (its sound driver,
+    its desktop)."""
+    export = os.path.join(PREFIX, "hkcu.reg")
+    wine("reg", "export", "HKCU", "Z:" + export.replace("/", "\\"), "/y")
+    with open(export, encoding="utf-16") as file:
+        lines = [line.rstrip("\n") for line in file if line.strip()]
+    os.remove(export)
+    entries, key = set(), None
+    for line in lines[1:]:  # after the format's header
+        if line.startswith("["):
+            key = line
+            entries.add((key, None))
+        else:
+            entries.add((key, line))
+    return {(key, value) for key, value in entries if not key.startswith(WINE_SETTINGS)}
+
+
+def profile_snapshot(profile):
+    """Every file and folder of the user's profile but its scratch folder, relative to it."""
+    found = set()
+    for folder, folders, files in os.walk(profile):
+        relative = os.path.relpath(folder, profile)
+        if relative == TEMP_FOLDER:
+            folders.clear()
+            continue
+        found.update(os.path.normpath(os.path.join(relative, name)) for name in folders + files)
+    return found
+
+
+def shortcut_target(path):
+    """The local path a shell link (.lnk) leads to, from its link info; None if it has none."""
+    data = read(path)
+    flags = struct.unpack_from("<I", data, LINK_FLAGS_OFFSET)[0]
+    at = LINK_HEADER_SIZE
+    if flags & HAS_TARGET_ID_LIST:
+        at += 2 + struct.unpack_from("<H", data, at)[0]
+    if not flags & HAS_LINK_INFO:
+        return None
+    start = at + struct.unpack_from("<I", data, at + LOCAL_BASE_PATH_OFFSET)[0]
+    return data[start:data.index(b"\0", start)].decode("latin-1")
+
+
+def make_prefix():
+    """A fresh Wine prefix with a virtual desktop, as the end-to-end tests have, and a persistent
+    wineserver for the test's many short Wine programs."""
+    shutil.rmtree(PREFIX, ignore_errors=True)
+    os.makedirs(PREFIX)
+    run_wine("wineboot", "--init")
+    subprocess.run(["wineserver", "-w"], check=True)
+    wine("reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop", "/d", "Default", "/f")
+    wine("reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default", "/d",
+         DESKTOP_SIZE, "/f")
+    subprocess.run(["wineserver", "-k"], check=False)
+    subprocess.run(["wineserver", "-w"], check=True)
+    subprocess.run(["wineserver", "-p"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+
+
+class ZipTest(unittest.TestCase):
+    def test_holds_exactly_the_program_just_built_its_licence_and_read_me(self):
+        with zipfile.ZipFile(package(ZIP)) as archive:
+            self.assertEqual(sorted(archive.namelist()),
+                             ["LICENSE.txt", "README.txt", "kestrow.exe"])
+            self.assertEqual(archive.read("kestrow.exe"),
+                             read(os.path.join(BIN_DIR, "kestrow.exe")),
+                             "the zip's kestrow.exe is the one just built (run tools/package)")
+            licence = read(os.path.join(ROOT, "LICENSE")).replace(b"\n", b"\r\n")
+            self.assertEqual(archive.read("LICENSE.txt"), licence)
+            readme = archive.read("README.txt").decode("ascii")
+        self.assertTrue(readme.startswith(f"{PRODUCT} {VERSION}\r\n"))
+        self.assertNotIn("\n", readme.replace("\r\n", ""), "every line ends in CR LF")
+        for topic in ["Playing", "Quitting", "writes nothing to the disk or the registry"]:
+            self.assertIn(topic, readme)
+
+
+class ChecksumTest(unittest.TestCase):
+    def test_lists_the_sha256_of_both_packages_as_sha256sum_reads_them(self):
+        with open(package("SHA256SUMS")) as file:
+            listed = dict(reversed(line.rstrip("\n").split("  ", 1)) for line in file)
+        self.assertEqual(listed, {ZIP: sha256(package(ZIP)), SETUP: sha256(package(SETUP))})
+        checked = subprocess.run(["sha256sum", "--check", "--strict", "SHA256SUMS"],
+                                 cwd=PACKAGES, capture_output=True, text=True)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
+
+class InstallerTest(unittest.TestCase):
+    """One user's silent installs, a game with the installed toy (while it runs, neither an install
+    nor an uninstall touches its files), and the silent uninstall."""
+
+    @classmethod
+    def setUpClass(cls):
+        # Wine's menu builder would copy the Start-menu shortcut into this machine's own menus.
+        os.environ["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
+        make_prefix()
+        cls.profile = unix_path(windows_folder("USERPROFILE"))
+        cls.install_dir = windows_folder("LOCALAPPDATA") + "\\Programs\\" + PRODUCT
+        cls.exe = cls.install_dir + "\\kestrow.exe"
+        cls.uninstaller = cls.install_dir + "\\Uninstall.exe"
+        cls.shortcut = unix_path(windows_folder("APPDATA") +
+                                 f"\\Microsoft\\Windows\\Start Menu\\Programs\\{PRODUCT}.lnk")
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["wineserver", "-k"], check=False)
+
+    def test_installs_starts_and_uninstalls_without_a_trace(self):
+        files_before, registry_before = profile_snapshot(self.profile), registry_snapshot()
+
+        wine(package(SETUP), "/S")
+        self.assert_installed()
+        self.assertNotIn(PRODUCT, registry_values(RUN_KEY), "not started with Windows unasked")
+
+        # Installed again, over the first, now to start with Windows.
+        wine(package(SETUP), "/S", "/STARTWITHWINDOWS")
+        self.assert_installed()
+        self.assertEqual(registry_values(RUN_KEY).get(PRODUCT), f'"{self.exe}"')
+
+        self.assert_plays(registry_values(RUN_KEY)[PRODUCT].strip('"'))
+
+        self.uninstall()
+        self.assert_nothing_left(files_before, registry_before)
+
+    def assert_installed(self):
+        installed = unix_path(self.install_dir)
+        self.assertEqual(sorted(os.listdir(installed)), INSTALLED_FILES)
+        self.assertEqual(read(os.path.join(installed, "kestrow.exe")),
+                         read(os.path.join(BIN_DIR, "kestrow.exe")))
+        self.assertEqual(shortcut_target(self.shortcut).lower(), self.exe.lower())
+        entry = registry_values(UNINSTALL_KEY)
+        self.assertIsNotNone(entry, "an entry in the installed-programs list")
+        self.assertEqual(entry.get("DisplayName"), PRODUCT)
+        self.assertEqual(entry.get("DisplayVersion"), VERSION)
+        self.assertEqual(entry.get("Publisher"), "Kestrow")
+        self.assertEqual(entry.get("UninstallString"), f'"{self.uninstaller}"')
+        self.assertEqual(entry.get("QuietUninstallString"), f'"{self.uninstaller}" /S')
+
+    def assert_plays(self, exe):
+        """Starts the installed toy as the Run value does, dismisses its splash and waits for its
+        five windows; then, while it runs, installs and uninstalls in vain."""
+        probe = Probe(BIN_DIR)
+        try:
+            answer = probe.ask("start", exe)
+            toy = Toy(probe, Desktop(), answer["program"], answer["pid"])
+            self.assertTrue(toy.dismiss_splash(), "the splash came and went at a click")
+            self.assertTrue(toy.wait_for_toy(), "the toy showed its five windows")
+            self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], ABORTED)
+            self.uninstall()
+            self.assert_installed()
+            toy.end()
+        finally:
+            probe.close()
+
+    def uninstall(self):
+        """Runs the uninstaller silently, as the installed-programs entry says, until its copy
+        has ended."""
+        wine(self.uninstaller, "/S")
+        self.assertTrue(wait_until(lambda: not uninstaller_copies(), UNINSTALL_TIMEOUT),
+                        "the uninstaller ended")
+
+    def assert_nothing_left(self, files_before, registry_before):
+        files_after = profile_snapshot(self.profile)
+        self.assertEqual(files_before - files_after, set(), "nothing of the user's was removed")
+        made = files_after - files_before
+        self.assertLessEqual(made, set(SHARED_FOLDERS), "no file, folder or shortcut is left")
+        for folder in made:
+            self.assertEqual(os.listdir(os.path.join(self.profile, folder)), [], folder)
+        registry_after = registry_snapshot()
+        self.assertEqual(registry_before - registry_after, set(), "no registry value was removed")
+        self.assertLessEqual(registry_after - registry_before,
+                             {(f"[{key}]", None) for key in SHARED_KEYS},
+                             "no registry key or value is left")
+
+
+if __name__ == "__main__":
+    unittest.main()
