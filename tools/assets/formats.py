@@ -132,22 +132,44 @@ def _container(kind, images, entry_fields):
     return directory + entries + blobs
 
 
-def ico(images):
-    """images: list of (indices (h, w) 0..15, transparent (h, w) bool, 16-colour palette)."""
+PNG_ICON_SIZE = 128  # icon images this large are stored as PNG, which Windows Vista and later read
+
+
+def _true_colour_image(rgba):
+    """A 32-bit ICO/CUR image: BGRA bits with their alpha, and the AND mask where alpha is 0."""
+    height, width, _ = rgba.shape
+    xor = _bottom_up_rows([rgba[y, :, [2, 1, 0, 3]].T.tobytes() for y in range(height)],
+                          width * 4)
+    and_mask = _and_mask_bits(rgba[..., 3] == 0)
+    header = _info_header(width, 2 * height, 32, len(xor) + len(and_mask), 0)
+    return header + xor + and_mask
+
+
+def ico(images, true_colour=()):
+    """images: list of (indices (h, w) 0..15, transparent (h, w) bool, 16-colour palette);
+    true_colour: list of (size, RGBA (h, w, 4)), written after them as 32-bit images."""
     blobs, fields = [], []
     for indices, transparent, palette in images:
         indices = np.where(transparent, 0, indices)
         blobs.append(_icon_image(indices, transparent, palette, 4))
         fields.append((indices.shape[1], indices.shape[0], 16, 1, 4))
+    for size, rgba in true_colour:
+        blobs.append(png(rgba) if size >= PNG_ICON_SIZE else _true_colour_image(rgba))
+        fields.append((size, size, 0, 1, 32))
     return _container(1, blobs, fields)
 
 
-def cur(white, transparent, hotspot):
-    """One monochrome cursor: white (h, w) bool for white pixels, transparent (h, w) bool."""
+def cur(white, transparent, hotspot, true_colour=()):
+    """A monochrome cursor: white (h, w) bool for white pixels, transparent (h, w) bool;
+    true_colour: list of (RGBA (h, w, 4), hot spot), written after it as 32-bit images."""
     white = white & ~transparent
     blob = _icon_image(white.astype(np.uint8), transparent, [(0, 0, 0), (255, 255, 255)], 1)
     height, width = white.shape
-    return _container(2, [blob], [(width, height, 2, hotspot[0], hotspot[1])])
+    blobs, fields = [blob], [(width, height, 2, hotspot[0], hotspot[1])]
+    for rgba, (x, y) in true_colour:
+        blobs.append(_true_colour_image(rgba))
+        fields.append((rgba.shape[1], rgba.shape[0], 0, x, y))
+    return _container(2, blobs, fields)
 
 
 RATE = 22050

@@ -110,15 +110,19 @@ def write_bitmaps():
 
 def write_icons():
     images = icons.icon_images()
-    data = formats.ico(images)
+    true_colour = icons.true_colour_icon_images()
+    data = formats.ico(images, true_colour)
     (RES / "app.ico").write_bytes(data)
-    print("%-15s %s, 4 bpp with mask, %d bytes" % ("app.ico", " + ".join(
-        "%dx%d" % (i.shape[1], i.shape[0]) for i, _, _ in images), len(data)))
+    print("%-15s %s, 4 bpp with mask; %s, 32 bpp (PNG from %d); %d bytes" % (
+        "app.ico", " + ".join("%dx%d" % (i.shape[1], i.shape[0]) for i, _, _ in images),
+        " + ".join(str(size) for size, _ in true_colour), formats.PNG_ICON_SIZE, len(data)))
     white, transparent = icons.cursor_image()
-    data = formats.cur(white, transparent, icons.HOTSPOT)
+    cursors = icons.true_colour_cursor_images()
+    data = formats.cur(white, transparent, icons.HOTSPOT, cursors)
     (RES / "hand.cur").write_bytes(data)
-    print("%-15s 32x32, 1 bpp with mask, hot spot %s, %d bytes" % ("hand.cur", icons.HOTSPOT,
-                                                                   len(data)))
+    print("%-15s 32x32, 1 bpp with mask, hot spot %s; %s, 32 bpp; %d bytes" % (
+        "hand.cur", icons.HOTSPOT, ", ".join("%d hot spot %s" % (rgba.shape[0], spot)
+                                             for rgba, spot in cursors), len(data)))
 
 
 def _to_int16(signal):
