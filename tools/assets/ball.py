@@ -66,12 +66,13 @@ def _seam_distance(points):
 
 def render_frame(index, scale=scaling.UNSCALED):
     frame_size = scale.px(FRAME)
-    # The region spans pixels 0..d - 2 at every size, so the sphere grows with d - 1.
-    fit = (frame_size - 1) / (FRAME - 1)
+    # The region spans pixels 0..d - 2 at every size: the sphere grows with it and keeps the
+    # same fraction of a pixel clear of the region's edge, so every pixel of the region shows ball.
+    growth = (frame_size - FRAME) / 2
     size = frame_size * SUPERSAMPLE
     coords = (np.arange(size) + 0.5) / SUPERSAMPLE
     px, py = np.meshgrid(coords, coords)
-    centre, radius = CENTRE * fit, RADIUS * fit
+    centre, radius = CENTRE + growth, RADIUS + growth
     nx, ny = (px - centre) / radius, (py - centre) / radius
     r2 = nx * nx + ny * ny
     inside = r2 < 1.0

@@ -61,6 +61,9 @@ def _check_fit(name, rgb, mask, percent):
                                                                                       percent)
         assert not rgb[~mask].any(), "%s at %d %%: paint outside the window's shape" % (name,
                                                                                         percent)
+        # Black is what the shape cuts away; inside it, every pixel shows the picture.
+        assert rgb[mask].any(axis=-1).all(), "%s at %d %%: black inside the window's shape" % (
+            name, percent)
 
 
 def picture_id(name, percent):
