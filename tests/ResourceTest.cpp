@@ -656,7 +656,11 @@ TEST(CursorTest, HoldsA32BitHandForEachScaleStepUpTo64PixelsWithItsHotSpotScaled
     BITMAPINFOHEADER header = Read<BITMAPINFOHEADER>(image, 4);
     EXPECT_EQ(header.biWidth, size);
     EXPECT_EQ(header.biHeight, 2 * size);
-    EXPECT_EQ(header.biBitCount, 32);
+    ASSERT_EQ(header.biBitCount, 32);
+    ASSERT_GE(image.size(), 4 + header.biSize + 4u * size * size) << size;
+    // The hot spot's pixel is the fingertip's opaque black outline (rows stored bottom-up, BGRA).
+    const size_t hot = 4 + header.biSize + 4 * ((size - 1 - hotY) * size + hotX);
+    EXPECT_EQ(Read<uint32_t>(image, hot), 0xFF000000u) << size;
 
     HCURSOR cursor = static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr),
                                                      MAKEINTRESOURCEA(IDC_POINTING_HAND),

@@ -231,28 +231,58 @@ def true_colour_icon_images():
             for size in TRUE_COLOUR_SIZES]
 
 
-# The 32-bit cursors for the scale steps: 40, 48, 56 and 64 px are the 32-pixel hand at
-# 125 to 200 %, every cell of it laid on the larger grid by the same rule as the window
-# outlines (MulDiv), so its lines stay solid and its hot spot stays on the fingertip.
+# The 32-bit cursors for the scale steps, 40, 48, 56 and 64 px: the hand drawn afresh at each
+# size. Its silhouette is the 32-pixel hand's cells laid on the larger grid by the rule of the
+# window outlines (MulDiv); its outline and the lines between the fingers are drawn
+# MulDiv(1, size, 32) pixels wide, so they stay even at every size. At 32 px this rule gives the
+# 32-pixel hand exactly.
 CURSOR_SIZES = (40, 48, 56, 64)
-CURSOR_COLOURS = {"W": (255, 255, 255, 255), "B": (0, 0, 0, 255), ".": (0, 0, 0, 0)}
+CURSOR_SIZE = 32  # of the monochrome hand, in whose cells the larger ones are laid out
 
 
-def _cursor_cell_edge(value, size):
-    return (value * size + 16) // 32  # MulDiv(value, size, 32) for values >= 0
+def _cursor_edge(value, size):
+    return (value * size + CURSOR_SIZE // 2) // CURSOR_SIZE  # MulDiv(value, size, 32), value >= 0
+
+
+def _outside_four_neighbours(outside):
+    padded = np.pad(outside, 1, constant_values=True)
+    return padded[:-2, 1:-1] | padded[2:, 1:-1] | padded[1:-1, :-2] | padded[1:-1, 2:]
+
+
+def _drawn_hand(size):
+    """(black, opaque) masks of the hand at a size."""
+    cells = np.array([list(row) for row in HAND])
+    edges = [_cursor_edge(v, size) for v in range(CURSOR_SIZE + 1)]
+    opaque = np.zeros((size, size), bool)
+    for y, x in zip(*np.nonzero(cells != ".")):
+        opaque[edges[y]:edges[y + 1], edges[x]:edges[x + 1]] = True
+    width = _cursor_edge(1, size)
+    black = np.zeros_like(opaque)
+    outside = ~opaque
+    for _ in range(width):  # the outline: within width steps across or down of the outside
+        black |= _outside_four_neighbours(outside) & opaque
+        outside = outside | black
+    # Black cells not on the outline are the lines between the fingers, all upright.
+    inner = (cells == "B") & ~_outside_four_neighbours(cells == ".")
+    for y, x in zip(*np.nonzero(inner)):
+        assert "B" in (cells[y - 1, x], cells[y + 1, x]), "a line between fingers runs upright"
+        black[edges[y]:edges[y + 1], edges[x]:edges[x] + width] = True
+    return black, opaque
 
 
 def true_colour_cursor_images():
     """(RGBA, hot spot) of every 32-bit cursor, smallest first."""
+    black, opaque = _drawn_hand(CURSOR_SIZE)
+    white, transparent = cursor_image()
+    assert (opaque == ~transparent).all() and (black == (opaque & ~white)).all(), (
+        "the drawing rule gives the 32-pixel hand")
     images = []
     for size in CURSOR_SIZES:
+        black, opaque = _drawn_hand(size)
         rgba = np.zeros((size, size, 4), np.uint8)
-        for y, row in enumerate(HAND):
-            y0, y1 = _cursor_cell_edge(y, size), _cursor_cell_edge(y + 1, size)
-            for x, cell in enumerate(row):
-                x0, x1 = _cursor_cell_edge(x, size), _cursor_cell_edge(x + 1, size)
-                rgba[y0:y1, x0:x1] = CURSOR_COLOURS[cell]
-        hotspot = tuple(_cursor_cell_edge(v, size) for v in HOTSPOT)
-        assert tuple(rgba[hotspot[1], hotspot[0]]) == CURSOR_COLOURS["B"], "off the fingertip"
+        rgba[opaque] = (255, 255, 255, 255)
+        rgba[black] = (0, 0, 0, 255)
+        hotspot = tuple(_cursor_edge(v, size) for v in HOTSPOT)
+        assert black[hotspot[1], hotspot[0]], "the hot spot is on the fingertip"
         images.append((rgba, hotspot))
     return images
