@@ -1,11 +1,13 @@
-// The resources linked into the program: every bitmap, sound, menu, dialog template, icon and
-// cursor is there under its identifier, in the format and size the code relies on.
+// The resources linked into the program: every bitmap, scaled picture, sound, menu, dialog
+// template, icon and cursor is there under its identifier, in the format and size the code
+// relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,86 @@ TEST(ResourceLanguageTest, EveryResourceIsInEnglishUnitedStatesOnly) {
   for (const std::string& resource : expected)
     EXPECT_NE(std::find(found.begin(), found.end(), resource), found.end()) << resource;
 }
+
+// The pictures drawn for the larger scale steps: a PNG resource per picture and step, under the
+// bitmap's identifier times 100 plus the step / 25, sized as the program sizes its windows at that
+// step (MulDiv of every 100 % length). Steps above 300 % double the picture of half the step.
+constexpr int kDrawnSteps[] = {125, 150, 175, 200, 225, 250, 300};
+constexpr int kStepsWithoutPicture[] = {100, 350, 400, 450, 500};
+
+int ScaledPictureId(int bitmapId, int percent) {
+  return bitmapId * 100 + percent / 25;
+}
+
+uint32_t ReadBigEndian32(const std::vector<uint8_t>& bytes, size_t offset) {
+  return static_cast<uint32_t>(bytes[offset]) << 24 | bytes[offset + 1] << 16 |
+         bytes[offset + 2] << 8 | bytes[offset + 3];
+}
+
+struct PngHeader {
+  bool valid = false;  // the signature, then an IHDR chunk of 13 bytes
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int bitDepth = 0;
+  int colourType = 0;
+  int interlace = 0;
+};
+
+PngHeader ReadPngHeader(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PngHeader header;
+  if (bytes.size() < 33 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+      ReadBigEndian32(bytes, 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return header;
+  header.valid = true;
+  header.width = ReadBigEndian32(bytes, 16);
+  header.height = ReadBigEndian32(bytes, 20);
+  header.bitDepth = bytes[24];
+  header.colourType = bytes[25];
+  header.interlace = bytes[28];
+  return header;
+}
+
+struct ScaledPictureCase {
+  int id;
+  int width;   // of the 100 % bitmap
+  int height;  // of one frame
+  int frames;  // stacked top to bottom
+};
+
+void PrintTo(const ScaledPictureCase& c, std::ostream* os) {
+  *os << "picture " << c.id;
+}
+
+class ScaledPictureTest : public ::testing::TestWithParam<ScaledPictureCase> {};
+
+TEST_P(ScaledPictureTest, IsAPngOfTheScaledSizeAtEveryDrawnStep) {
+  const ScaledPictureCase& c = GetParam();
+  for (int percent : kDrawnSteps) {
+    PngHeader header = ReadPngHeader(ResourceBytes("PNG", ScaledPictureId(c.id, percent)));
+    ASSERT_TRUE(header.valid) << percent << " %";
+    EXPECT_EQ(header.width, static_cast<uint32_t>(MulDiv(c.width, percent, 100))) << percent;
+    EXPECT_EQ(header.height, static_cast<uint32_t>(c.frames * MulDiv(c.height, percent, 100)))
+        << percent;
+    EXPECT_EQ(header.bitDepth, 8) << percent;
+    EXPECT_TRUE(header.colourType == 2 || header.colourType == 6) << percent;  // RGB or RGBA
+    EXPECT_EQ(header.interlace, 0) << percent;
+  }
+}
+
+TEST_P(ScaledPictureTest, IsNotStoredWhereTheBitmapOrADoubledPictureServes) {
+  const ScaledPictureCase& c = GetParam();
+  for (int percent : kStepsWithoutPicture)
+    EXPECT_TRUE(ResourceBytes("PNG", ScaledPictureId(c.id, percent)).empty()) << percent;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPictures,
+                         ScaledPictureTest,
+                         ::testing::Values(ScaledPictureCase{IDB_BALL, 50, 50, 7},
+                                           ScaledPictureCase{IDB_BACKBOARD, 187, 134, 1},
+                                           ScaledPictureCase{IDB_NET, 83, 76, 1},
+                                           ScaledPictureCase{IDB_SPLASH, 401, 300, 1},
+                                           ScaledPictureCase{IDB_SCOREBOARD, 49, 35, 1}));
 
 TEST(BallStripTest, HoldsSevenFramesOfTheBallWindowsSize) {
   constexpr int kFrameSize = 50;  // pixels, the ball window's width and height
@@ -443,11 +525,17 @@ struct GroupEntry {
 };
 #pragma pack(pop)
 
+// After the two 16-colour images, one 32-bit image for each size the scale steps ask for; the
+// largest are stored as PNG, as Windows Vista and later read them.
+constexpr int kTrueColourIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+constexpr int kPngIconSize = 128;  // and larger
+constexpr int kSixteenColourIcons = 2;
+
 TEST(IconTest, HoldsA32And16PixelImageOfSixteenColoursAndLoads) {
   std::vector<uint8_t> group = ResourceBytes(MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, IDI_APP);
   ASSERT_GE(group.size(), 6u);
   EXPECT_EQ(Read<uint16_t>(group, 2), 1);  // icons
-  ASSERT_EQ(Read<uint16_t>(group, 4), 2);
+  ASSERT_EQ(Read<uint16_t>(group, 4), kSixteenColourIcons + std::size(kTrueColourIconSizes));
   ASSERT_GE(group.size(), 6 + 2 * sizeof(GroupEntry));
   const int sizes[] = {32, 16};
   for (int i = 0; i < 2; ++i) {
@@ -473,12 +561,56 @@ TEST(IconTest, HoldsA32And16PixelImageOfSixteenColoursAndLoads) {
   EXPECT_NE(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP)), nullptr);
 }
 
+TEST(IconTest, HoldsA32BitImageOfEverySizeFrom16To256PixelsThatLoads) {
+  std::vector<uint8_t> group = ResourceBytes(MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, IDI_APP);
+  const size_t count = std::size(kTrueColourIconSizes);
+  ASSERT_GE(group.size(), 6 + (kSixteenColourIcons + count) * sizeof(GroupEntry));
+  for (size_t i = 0; i < count; ++i) {
+    const int size = kTrueColourIconSizes[i];
+    GroupEntry entry = Read<GroupEntry>(group, 6 + (kSixteenColourIcons + i) * sizeof(GroupEntry));
+    EXPECT_EQ(entry.width, size % 256) << size;  // 0 stands for 256
+    EXPECT_EQ(entry.height, size % 256) << size;
+    EXPECT_EQ(entry.bitCount, 32) << size;
+    std::vector<uint8_t> image = ResourceBytes(MAKEINTRESOURCEA(3) /* RT_ICON */, entry.id);
+    if (size >= kPngIconSize) {
+      PngHeader header = ReadPngHeader(image);
+      ASSERT_TRUE(header.valid) << size;
+      EXPECT_EQ(header.width, static_cast<uint32_t>(size));
+      EXPECT_EQ(header.height, static_cast<uint32_t>(size));
+      EXPECT_EQ(header.colourType, 6) << size;  // RGBA
+    } else {
+      ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER)) << size;
+      BITMAPINFOHEADER header = Read<BITMAPINFOHEADER>(image, 0);
+      EXPECT_EQ(header.biWidth, size);
+      EXPECT_EQ(header.biHeight, 2 * size);  // colour bits with their alpha, and the mask
+      EXPECT_EQ(header.biBitCount, 32);
+      size_t maskBytes = (size + 31) / 32 * 4 * size;
+      EXPECT_EQ(image.size(), header.biSize + 4u * size * size + maskBytes);
+    }
+    HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP),
+                                               IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    ASSERT_NE(icon, nullptr) << size;
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info)) << size;
+    BITMAP colour = {};
+    ASSERT_NE(info.hbmColor, nullptr) << size;
+    ASSERT_EQ(GetObjectA(info.hbmColor, sizeof colour, &colour), static_cast<int>(sizeof colour));
+    EXPECT_EQ(colour.bmWidth, size);
+    EXPECT_EQ(colour.bmHeight, size);
+    DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr)
+      DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
+}
+
 TEST(CursorTest, IsAMonochromeHandWithItsHotSpotAtTheFingertip) {
   std::vector<uint8_t> group =
       ResourceBytes(MAKEINTRESOURCEA(12) /* RT_GROUP_CURSOR */, IDC_POINTING_HAND);
   ASSERT_GE(group.size(), 6 + sizeof(GroupEntry));
   EXPECT_EQ(Read<uint16_t>(group, 2), 2);  // cursors
-  ASSERT_EQ(Read<uint16_t>(group, 4), 1);
+  // The 32-pixel hand first, then the 32-bit hands of the larger scale steps.
+  ASSERT_EQ(Read<uint16_t>(group, 4), 5);
   GroupEntry entry = Read<GroupEntry>(group, 6);
   std::vector<uint8_t> image = ResourceBytes(MAKEINTRESOURCEA(1) /* RT_CURSOR */, entry.id);
   ASSERT_GE(image.size(), 4 + sizeof(BITMAPINFOHEADER));
@@ -500,6 +632,51 @@ TEST(CursorTest, IsAMonochromeHandWithItsHotSpotAtTheFingertip) {
     DeleteObject(info.hbmMask);
   if (info.hbmColor != nullptr)
     DeleteObject(info.hbmColor);
+}
+
+// The hands of the larger scale steps: 32-bit, their hot spot the 32-pixel one scaled, on the
+// fingertip at every size.
+TEST(CursorTest, HoldsA32BitHandForEachScaleStepUpTo64PixelsWithItsHotSpotScaled) {
+  constexpr int kBaseSize = 32;
+  constexpr int kHotSpotX = 10;
+  constexpr int kHotSpotY = 5;
+  const int sizes[] = {40, 48, 56, 64};
+  std::vector<uint8_t> group =
+      ResourceBytes(MAKEINTRESOURCEA(12) /* RT_GROUP_CURSOR */, IDC_POINTING_HAND);
+  ASSERT_GE(group.size(), 6 + (1 + std::size(sizes)) * sizeof(GroupEntry));
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    const int size = sizes[i];
+    const UINT hotX = MulDiv(kHotSpotX, size, kBaseSize);
+    const UINT hotY = MulDiv(kHotSpotY, size, kBaseSize);
+    GroupEntry entry = Read<GroupEntry>(group, 6 + (1 + i) * sizeof(GroupEntry));
+    std::vector<uint8_t> image = ResourceBytes(MAKEINTRESOURCEA(1) /* RT_CURSOR */, entry.id);
+    ASSERT_GE(image.size(), 4 + sizeof(BITMAPINFOHEADER)) << size;
+    EXPECT_EQ(Read<uint16_t>(image, 0), hotX) << size;
+    EXPECT_EQ(Read<uint16_t>(image, 2), hotY) << size;
+    BITMAPINFOHEADER header = Read<BITMAPINFOHEADER>(image, 4);
+    EXPECT_EQ(header.biWidth, size);
+    EXPECT_EQ(header.biHeight, 2 * size);
+    ASSERT_EQ(header.biBitCount, 32);
+    ASSERT_GE(image.size(), 4 + header.biSize + 4u * size * size) << size;
+    // The hot spot's pixel is the fingertip's opaque black outline (rows stored bottom-up, BGRA).
+    const size_t hot = 4 + header.biSize + 4 * ((size - 1 - hotY) * size + hotX);
+    EXPECT_EQ(Read<uint32_t>(image, hot), 0xFF000000u) << size;
+
+    HCURSOR cursor = static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr),
+                                                     MAKEINTRESOURCEA(IDC_POINTING_HAND),
+                                                     IMAGE_CURSOR, size, size, LR_DEFAULTCOLOR));
+    ASSERT_NE(cursor, nullptr) << size;
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(cursor, &info)) << size;
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, hotX) << size;
+    EXPECT_EQ(info.yHotspot, hotY) << size;
+    if (info.hbmMask != nullptr)
+      DeleteObject(info.hbmMask);
+    if (info.hbmColor != nullptr)
+      DeleteObject(info.hbmColor);
+    DestroyCursor(cursor);
+  }
 }
 
 }  // namespace

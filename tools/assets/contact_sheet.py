@@ -3,13 +3,16 @@
 
     /usr/bin/python3 tools/assets/contact_sheet.py [output.png]
 
-Reads the generated files back (BMP through PIL, the icon and cursor through
-the small reader below), applies each window's shape from court/Outlines.cpp
-(net holes subtracted, the ball's ellipse) and shows what lies outside as a
-checkerboard. A last panel puts the hoop together as it stands on a desktop.
-Default output: docs/contact-sheet.png.
+Reads the generated files back (BMP and PNG through PIL, the icon and cursor
+through the small reader below), applies each window's shape from
+court/Outlines.cpp (net holes subtracted, the ball's ellipse) and shows what
+lies outside as a checkerboard. A panel puts the hoop together as it stands on
+a desktop. Then each picture at 200 %: the 100 % picture doubled pixel for
+pixel beside the one drawn for 200 %, both at their true size, and the 32-bit
+icons and cursors at their true sizes. Default output: docs/contact-sheet.png.
 """
 
+import io
 import struct
 import sys
 from pathlib import Path
@@ -21,12 +24,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import fonts  # noqa: E402
 import outlines  # noqa: E402
+import scale as scaling  # noqa: E402
 
 RES = outlines.REPO / "res"
 SCALE = 3
 BACKGROUND = (46, 50, 58)
 LABEL = (230, 232, 236)
 DESKTOP = (58, 110, 165)
+LABEL_FONT = fonts.bold(12)
 
 
 def checkerboard(width, height, cell=6):
@@ -42,8 +47,14 @@ def load_bmp(name):
     return np.asarray(Image.open(RES / name).convert("RGB"))
 
 
+def _rgb_and_transparency(rgba):
+    return rgba[..., :3].copy(), rgba[..., 3] == 0
+
+
 def read_icon_file(name):
-    """Images of an ICO or CUR file as (rgb, transparent, hotspot or None)."""
+    """Images of an ICO or CUR file as (rgb, transparent, hotspot or None, alpha or None).
+
+    The alpha is there for 32-bit images, stored as DIB or as PNG."""
     data = (RES / name).read_bytes()
     _, kind, count = struct.unpack_from("<HHH", data, 0)
     images = []
@@ -51,8 +62,18 @@ def read_icon_file(name):
         width, height, _, _, field1, field2, size, offset = struct.unpack_from(
             "<BBBBHHII", data, 6 + 16 * k)
         width, height = width or 256, height or 256
+        hotspot = (field1, field2) if kind == 2 else None
+        if data[offset:offset + 8] == b"\x89PNG\r\n\x1a\n":
+            rgba = np.asarray(Image.open(io.BytesIO(data[offset:offset + size])).convert("RGBA"))
+            images.append((*_rgb_and_transparency(rgba), hotspot, rgba[..., 3]))
+            continue
         header = struct.unpack_from("<IiiHHIIiiII", data, offset)
         bits = header[4]
+        if bits == 32:
+            rows = np.frombuffer(data, np.uint8, width * height * 4, offset + header[0])
+            rgba = rows.reshape(height, width, 4)[::-1][..., [2, 1, 0, 3]]
+            images.append((*_rgb_and_transparency(rgba), hotspot, rgba[..., 3]))
+            continue
         colours = 1 << bits
         palette_at = offset + header[0]
         palette = [data[palette_at + 4 * i:palette_at + 4 * i + 3][::-1] for i in range(colours)]
@@ -73,7 +94,7 @@ def read_icon_file(name):
                     index = (line[x // 8] >> (7 - x % 8)) & 1
                 rgb[y, x] = tuple(palette[index])
                 transparent[y, x] = bool((mask[x // 8] >> (7 - x % 8)) & 1)
-        images.append((rgb, transparent, (field1, field2) if kind == 2 else None))
+        images.append((rgb, transparent, hotspot, None))
     return images
 
 
@@ -115,6 +136,53 @@ def assembled(masks, backboard, net, scoreboard, ball_frame):
     return image
 
 
+def _at_200_percent(tiles, y, masks, originals):
+    """Each picture's 100 % bitmap doubled pixel for pixel beside the one drawn at 200 %."""
+    step = scaling.Scale(200)
+    drawn_masks = outlines.masks(step)
+    names = ("backboard", "net", "scoreboard", "ball", "splash")
+    rows = (names[:4], names[4:])
+    for row in rows:
+        x, tallest = 16, 0
+        for name in row:
+            original = originals[names.index(name)]
+            drawn = np.asarray(Image.open(RES / "scaled" / ("%s-200.png" % name)).convert("RGB"))
+            if name == "ball":
+                drawn = drawn[:step.px(50)]
+            mask = masks.get(name, np.ones(original.shape[:2], bool))
+            drawn_mask = drawn_masks.get(name, np.ones(drawn.shape[:2], bool))
+            for label, image in (("%s 100 %% doubled" % name, cut(original, mask, 2)),
+                                 ("%s drawn at 200 %%" % name, cut(drawn, drawn_mask, 1))):
+                tiles.append((label, image, x, y + 18))
+                x += max(image.width, round(LABEL_FONT.getlength(label))) + 16
+                tallest = max(tallest, image.height)
+            x += 16
+        y += 18 + tallest + 24
+    return y
+
+
+def _on_desktop(rgb, alpha):
+    weight = alpha[..., None] / 255
+    return Image.fromarray(np.round(rgb * weight + np.asarray(DESKTOP) * (1 - weight)).astype(
+        np.uint8))
+
+
+def _true_colour_row(tiles, y, icon_images, cursors):
+    """The 32-bit icons and cursors at their true sizes on a desktop, hot spots marked."""
+    x, tallest = 16, 0
+    for rgb, _, _, alpha in [image for image in icon_images if image[3] is not None]:
+        tiles.append(("%d" % rgb.shape[0], _on_desktop(rgb, alpha), x, y + 18))
+        x += max(rgb.shape[1], 24) + 12
+        tallest = max(tallest, rgb.shape[0])
+    x += 12
+    for rgb, _, (hx, hy), alpha in cursors:
+        image = _on_desktop(rgb, alpha)
+        image.putpixel((hx, hy), (230, 30, 30))
+        tiles.append(("%d, hot spot %d,%d" % (rgb.shape[0], hx, hy), image, x, y + 18))
+        x += 120
+    return y + 18 + tallest + 16
+
+
 def render():
     masks = outlines.masks()
     backboard = load_bmp("backboard.bmp")
@@ -124,7 +192,8 @@ def render():
     splash = load_bmp("splash.bmp")
     frames = [strip[50 * k:50 * (k + 1)] for k in range(7)]
     icon_images = read_icon_file("app.ico")
-    cursor_rgb, cursor_transparent, hotspot = read_icon_file("hand.cur")[0]
+    cursors = read_icon_file("hand.cur")
+    cursor_rgb, cursor_transparent, hotspot, _ = cursors[0]
 
     tiles = []  # (label, image, x, y)
     y = 16
@@ -147,7 +216,7 @@ def render():
     tiles.append(("assembled on a desktop", hoop, 16 + splash_image.width + 24, y + 18))
     y += 18 + max(splash_image.height, hoop.height) + 24
     x = 16
-    for rgb, transparent, _ in icon_images:
+    for rgb, transparent, _, _ in [image for image in icon_images if image[3] is None]:
         scale = 256 // rgb.shape[0]
         tiles.append(("icon %d x %d (%dx)" % (rgb.shape[1], rgb.shape[0], scale),
                       cut(rgb, ~transparent, scale), x, y + 18))
@@ -159,15 +228,16 @@ def render():
     hx, hy = hotspot
     draw.rectangle([hx * 8 + 2, hy * 8 + 2, hx * 8 + 5, hy * 8 + 5], fill=(230, 30, 30))
     tiles.append(("cursor 32 x 32 (8x), hot spot %d,%d" % hotspot, cursor, x, y + 18))
-    y += 18 + 256 + 16
+    y += 18 + 256 + 24
+    y = _at_200_percent(tiles, y, masks, [backboard, net, scoreboard, frames[0], splash])
+    y = _true_colour_row(tiles, y, icon_images, cursors[1:])
 
     width = max(tx + image.width for _, image, tx, _ in tiles) + 16
     sheet = Image.new("RGB", (width, y), BACKGROUND)
     draw = ImageDraw.Draw(sheet)
-    label_font = fonts.bold(12)
     for label, image, tx, ty in tiles:
         sheet.paste(image, (tx, ty))
-        draw.text((tx, ty - 17), label, font=label_font, fill=LABEL)
+        draw.text((tx, ty - 17), label, font=LABEL_FONT, fill=LABEL)
     return sheet
 
 

@@ -1,10 +1,11 @@
-"""File writers for the resources: BMP, ICO, CUR, PCM and Microsoft ADPCM WAVE.
+"""File writers for the resources: BMP, PNG, ICO, CUR, PCM and Microsoft ADPCM WAVE.
 
 Everything is written field by field so the bytes depend only on the pixels and
 samples: no timestamps, no encoder names, no optional chunks.
 """
 
 import struct
+import zlib
 
 import numpy as np
 from PIL import Image
@@ -131,22 +132,44 @@ def _container(kind, images, entry_fields):
     return directory + entries + blobs
 
 
-def ico(images):
-    """images: list of (indices (h, w) 0..15, transparent (h, w) bool, 16-colour palette)."""
+PNG_ICON_SIZE = 128  # icon images this large are stored as PNG, which Windows Vista and later read
+
+
+def _true_colour_image(rgba):
+    """A 32-bit ICO/CUR image: BGRA bits with their alpha, and the AND mask where alpha is 0."""
+    height, width, _ = rgba.shape
+    xor = _bottom_up_rows([rgba[y, :, [2, 1, 0, 3]].T.tobytes() for y in range(height)],
+                          width * 4)
+    and_mask = _and_mask_bits(rgba[..., 3] == 0)
+    header = _info_header(width, 2 * height, 32, len(xor) + len(and_mask), 0)
+    return header + xor + and_mask
+
+
+def ico(images, true_colour=()):
+    """images: list of (indices (h, w) 0..15, transparent (h, w) bool, 16-colour palette);
+    true_colour: list of (size, RGBA (h, w, 4)), written after them as 32-bit images."""
     blobs, fields = [], []
     for indices, transparent, palette in images:
         indices = np.where(transparent, 0, indices)
         blobs.append(_icon_image(indices, transparent, palette, 4))
         fields.append((indices.shape[1], indices.shape[0], 16, 1, 4))
+    for size, rgba in true_colour:
+        blobs.append(png(rgba) if size >= PNG_ICON_SIZE else _true_colour_image(rgba))
+        fields.append((size, size, 0, 1, 32))
     return _container(1, blobs, fields)
 
 
-def cur(white, transparent, hotspot):
-    """One monochrome cursor: white (h, w) bool for white pixels, transparent (h, w) bool."""
+def cur(white, transparent, hotspot, true_colour=()):
+    """A monochrome cursor: white (h, w) bool for white pixels, transparent (h, w) bool;
+    true_colour: list of (RGBA (h, w, 4), hot spot), written after it as 32-bit images."""
     white = white & ~transparent
     blob = _icon_image(white.astype(np.uint8), transparent, [(0, 0, 0), (255, 255, 255)], 1)
     height, width = white.shape
-    return _container(2, [blob], [(width, height, 2, hotspot[0], hotspot[1])])
+    blobs, fields = [blob], [(width, height, 2, hotspot[0], hotspot[1])]
+    for rgba, (x, y) in true_colour:
+        blobs.append(_true_colour_image(rgba))
+        fields.append((rgba.shape[1], rgba.shape[0], 0, x, y))
+    return _container(2, blobs, fields)
 
 
 RATE = 22050
@@ -249,3 +272,38 @@ def adpcm_wav(samples):
     fact = struct.pack("<I", len(samples))
     wav = _riff([_chunk(b"fmt ", fmt + extra), _chunk(b"fact", fact), _chunk(b"data", data)])
     return wav, heard
+
+
+def _png_chunk(tag, payload):
+    return struct.pack(">I", len(payload)) + tag + payload + struct.pack(
+        ">I", zlib.crc32(tag + payload))
+
+
+def _png_filtered_rows(pixels):
+    """Each row behind the PNG filter (0 to 4) whose bytes sum smallest as signed values."""
+    height, stride = pixels.shape[0], pixels.shape[1] * pixels.shape[2]
+    rows = pixels.reshape(height, stride).astype(np.int16)
+    bpp = pixels.shape[2]
+    above = np.vstack([np.zeros((1, stride), np.int16), rows[:-1]])
+    left = np.hstack([np.zeros((height, bpp), np.int16), rows[:, :-bpp]])
+    upper_left = np.hstack([np.zeros((height, bpp), np.int16), above[:, :-bpp]])
+    estimate = left + above - upper_left
+    to_left, to_above, to_corner = (np.abs(estimate - p) for p in (left, above, upper_left))
+    paeth = np.where((to_left <= to_above) & (to_left <= to_corner), left,
+                     np.where(to_above <= to_corner, above, upper_left))
+    candidates = [rows, rows - left, rows - above, rows - (left + above) // 2, rows - paeth]
+    candidates = [(c & 0xFF).astype(np.uint8) for c in candidates]
+    cost = np.stack([np.abs(c.astype(np.int8).astype(int)).sum(axis=1) for c in candidates])
+    best = cost.argmin(axis=0)
+    return b"".join(bytes((int(f),)) + candidates[f][y].tobytes() for y, f in enumerate(best))
+
+
+def png(pixels):
+    """An RGB (h, w, 3) or RGBA (h, w, 4) uint8 picture as a PNG: 8 bits a channel, no
+    interlace, no optional chunks, so the bytes depend only on the pixels."""
+    height, width, channels = pixels.shape
+    colour_type = {3: 2, 4: 6}[channels]
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    data = zlib.compress(_png_filtered_rows(pixels), 9)
+    return (b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header) + _png_chunk(b"IDAT", data) +
+            _png_chunk(b"IEND", b""))
