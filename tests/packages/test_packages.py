@@ -1,7 +1,9 @@
 """The release packages that tools/package made, as a Windows user meets them: the zip and its
 checksum, and the installer run silently under Wine, in a prefix of its own (CTest gives it one,
 WINEPREFIX, and a virtual display of its own, so that nothing of the other tests' desktop is in
-the way). The toy it installs is started through the end-to-end harness (tests/e2e)."""
+the way). The toy it installs is started through the end-to-end harness (tests/e2e). And the
+packages as whoever checks a release meets them: built again from the commit, byte for byte the
+same."""
 
 import hashlib
 import os
@@ -206,6 +208,74 @@ class ChecksumTest(unittest.TestCase):
         checked = subprocess.run(["sha256sum", "--check", "--strict", "SHA256SUMS"],
                                  cwd=PACKAGES, capture_output=True, text=True)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
+
+# What two builds of one commit must give byte for byte, relative to the clone.
+BUILT_FILES = [os.path.join("build", "win32", "bin", "kestrow.exe")] + [
+    os.path.join("build", "win32", "packages", name) for name in [ZIP, SETUP, "SHA256SUMS"]]
+PACKAGE_TIMEOUT = 240.0  # seconds for one clone's tools/package
+# The user that root builds the second clone as, the way another person's machine would.
+OTHER_USER = "nobody"
+
+
+def git(*arguments, cwd=ROOT):
+    return subprocess.run(["git", *arguments], cwd=cwd, check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+class Builder:
+    """tools/package run in a clone of the commit of its own, in its own folder, time zone and
+    umask, as the given user (None: this one)."""
+
+    def __init__(self, folder, commit, time_zone, umask, user):
+        self.folder = folder
+        git("clone", "--quiet", "--no-hardlinks", os.path.abspath(ROOT), folder)
+        git("checkout", "--quiet", "--detach", commit, cwd=folder)
+        command = ["sh", "-c", f"umask {umask:03o} && exec tools/package"]
+        environment = dict(os.environ, TZ=time_zone)
+        if user is not None:
+            subprocess.run(["chown", "-R", f"{user}:", folder], check=True)
+            command = ["runuser", "-u", user, "--"] + command
+            environment["HOME"] = folder
+        self.log = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen(command, cwd=folder, env=environment,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+
+    def finish(self):
+        """tools/package's exit code and output."""
+        try:
+            code = self.process.wait(PACKAGE_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            code = self.process.wait()
+        self.log.seek(0)
+        return code, self.log.read()
+
+    def built(self, name):
+        return read(os.path.join(self.folder, name))
+
+
+class ReproducibleTest(unittest.TestCase):
+    def test_two_clones_of_the_commit_build_the_same_bytes(self):
+        """As a user checking a release does: the commit cloned twice, into different folders,
+        built by tools/package in different time zones, under different umasks and (where the
+        test runs as root) as different users, at different moments."""
+        commit = git("rev-parse", "HEAD")
+        other_user = OTHER_USER if os.geteuid() == 0 else None
+        with tempfile.TemporaryDirectory() as scratch:
+            os.chmod(scratch, 0o755)
+            second = os.path.join(scratch, "another", "builder")
+            os.makedirs(second, mode=0o755)
+            builders = [Builder(os.path.join(scratch, "first"), commit, "UTC", 0o022, None),
+                        Builder(os.path.join(second, "clone"), commit, "Pacific/Chatham", 0o077,
+                                other_user)]
+            for builder in builders:
+                code, output = builder.finish()
+                self.assertEqual(code, 0, f"tools/package in {builder.folder}:\n{output}")
+            for name in BUILT_FILES:
+                self.assertEqual(builders[0].built(name), builders[1].built(name),
+                                 f"{name} differs between the two builds")
 
 
 class InstallerTest(unittest.TestCase):
