@@ -2,12 +2,14 @@
 // to prefer a library beside the program over its own, as Windows' loader does for a library that
 // is not one of its known ones. The stand-in leaves a marker file when it is loaded. A small
 // program that imports the library the ordinary way loads it (the control, without which the test
-// could pass by not looking); kestrow.exe does not, and still plays its start-up sound.
+// could pass by not looking); kestrow.exe does not, and still plays its start-up sound. And where
+// the system has no such library at all, the toy plays silently and its ball still flies.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,23 +21,28 @@ namespace {
 // Wine's load order for the programs of one name, which it reads when such a program starts.
 constexpr char kAppDefaults[] = "Software\\Wine\\AppDefaults\\";
 constexpr char kPreferNative[] = "native,builtin";
+constexpr char kDisabled[] = "";
 constexpr const char* kPrograms[] = {"kestrow.exe", "multimedia_importer.exe"};
 constexpr char kMarkerVariable[] = "KESTROW_PLANTED_MARKER";
 constexpr DWORD kTimeoutMs = 15000;
 constexpr int kLoudEnough = 1000;  // of 32767: far above any rounding noise
+constexpr DWORD kSilenceMs = 4000;  // longer than the start-up sound
+constexpr DWORD kPollMs = 20;
 
 std::string Folder(const std::string& path) {
   return path.substr(0, path.find_last_of('\\') + 1);
 }
 
-bool PreferNativeWinmm(const char* program) {
+// Sets the load order of winmm.dll for the program: "native,builtin", or "" for none at all.
+bool SetWinmmLoadOrder(const char* program, const char* order) {
   const std::string key = std::string(kAppDefaults) + program + "\\DllOverrides";
   HKEY overrides = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                       &overrides, nullptr) != ERROR_SUCCESS)
     return false;
   const LONG set = RegSetValueExA(overrides, "winmm", 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(kPreferNative), sizeof kPreferNative);
+                                  reinterpret_cast<const BYTE*>(order),
+                                  static_cast<DWORD>(strlen(order) + 1));
   RegCloseKey(overrides);
   return set == ERROR_SUCCESS;
 }
@@ -66,7 +73,7 @@ class PlantedLibraryTest : public ::testing::Test {
     marker = folder + "loaded.marker";
 
     for (const char* program : kPrograms)
-      ASSERT_TRUE(PreferNativeWinmm(program));
+      ASSERT_TRUE(SetWinmmLoadOrder(program, kPreferNative));
     SetEnvironmentVariableA(kMarkerVariable, marker.c_str());
   }
 
@@ -107,6 +114,52 @@ TEST_F(PlantedLibraryTest, TheToyLoadsOnlyTheSystemsLibraryAndPlaysItsSound) {
 
   ASSERT_TRUE(program.WaitForToy(kTimeoutMs));
   EXPECT_FALSE(Exists(marker)) << "the planted library was loaded";
+  PostMessageA(program.FindWindowOfClass("Kestrow Basketball"), WM_KEYDOWN, VK_ESCAPE, 1);
+  DWORD exitCode = 1;
+  ASSERT_TRUE(program.WaitForExit(kTimeoutMs, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+}
+
+// The system without the multimedia library: Wine told to load none for kestrow.exe.
+class WithoutTheLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SetWinmmLoadOrder("kestrow.exe", kDisabled)); }
+  void TearDown() override { ForgetOverrides("kestrow.exe"); }
+};
+
+RECT BallRect(const ProgramProcess& program) {
+  RECT rect = {};
+  GetWindowRect(program.FindWindowOfClass("basketball"), &rect);
+  return rect;
+}
+
+bool BallMovesWithin(const ProgramProcess& program, DWORD timeoutMs) {
+  const RECT start = BallRect(program);
+  const DWORD began = GetTickCount();
+  while (GetTickCount() - began < timeoutMs) {
+    const RECT now = BallRect(program);
+    if (!EqualRect(&start, &now))
+      return true;
+    Sleep(kPollMs);
+  }
+  return false;
+}
+
+TEST_F(WithoutTheLibraryTest, TheToyPlaysSilentlyAndItsBallStillFlies) {
+  const SoundRecording recording;
+  ASSERT_TRUE(recording.Available())
+      << "KESTROW_SOUND_RECORDING names no recording; run the tests through tools/run-tests";
+  const std::streamoff before = recording.Bytes();
+
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(program.WaitForToy(kTimeoutMs));
+  // The ball falls from where it starts: the frame loop steps it without a fine timer.
+  EXPECT_TRUE(BallMovesWithin(program, kTimeoutMs));
+  Sleep(kSilenceMs);
+  EXPECT_LE(SoundRecording::Loudest(recording.SamplesSince(before)), kLoudEnough)
+      << "nothing was heard";
+
   PostMessageA(program.FindWindowOfClass("Kestrow Basketball"), WM_KEYDOWN, VK_ESCAPE, 1);
   DWORD exitCode = 1;
   ASSERT_TRUE(program.WaitForExit(kTimeoutMs, &exitCode));
