@@ -48,7 +48,11 @@ TEMP_FOLDER = "Temp"
 UNINSTALLER_COPY = b"\\~nsu"  # in the command line of the copy, which runs from Temp\~nsuN.tmp
 UNINSTALL_TIMEOUT = 30.0  # seconds
 INSTALLED_TOY = b"\\kestrow.exe"  # in the command line of the installed toy's process
+DECLINED = 1  # the exit code of an installer told not to close the toy
 STILL_RUNNING = 2  # the exit code of an installer that could not close the toy
+DIALOG_CLASS = "#32770"  # of the installer's question and of its pages
+PROMPT_TIMEOUT = 30.0  # seconds
+TITLE_BAR_MIDDLE = 10  # pixels below a window's top
 CLOSE_TIMEOUT = 5.0  # seconds the installer gives a running toy to end
 EXIT_TIMEOUT = 15.0  # seconds
 
@@ -346,6 +350,7 @@ class InstallerTest(unittest.TestCase):
         probe = Probe(BIN_DIR)
         try:
             self.assert_upgrades_while_running(probe, registry_values(RUN_KEY)[PRODUCT])
+            self.assert_asks_before_closing(probe)
             self.assert_uninstalls_while_running(probe)
         finally:
             probe.close()
@@ -380,6 +385,35 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed through its exit")
         self.assert_installed()
         self.assertEqual(registry_values(RUN_KEY).get(PRODUCT), run_value)
+
+    def assert_asks_before_closing(self, probe):
+        """Run by hand while the toy runs, the installer asks first. Told no, it gives up and the
+        toy plays on; told yes, it closes the toy and goes on to its pages."""
+        toy = self.start_installed(probe)
+        desktop = Desktop()
+        declined = self.start_by_hand()
+        self.answer(probe, desktop, "Escape")
+        self.assertEqual(declined.wait(PROMPT_TIMEOUT), DECLINED)
+        self.assertTrue(toy.running(), "the toy plays on")
+
+        accepted = self.start_by_hand()
+        self.answer(probe, desktop, "Return")
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed through its exit")
+        # Its first page, the licence, where the user leaves setup.
+        self.answer(probe, desktop, "Escape")
+        accepted.wait(PROMPT_TIMEOUT)
+
+    def start_by_hand(self):
+        """The installer started by a double-click, without /S."""
+        return subprocess.Popen(["wine", package(SETUP)], stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def answer(self, probe, desktop, key):
+        """Presses the key in the installer's dialog, once it shows, after a click on its title."""
+        dialog = wait_until(lambda: probe.ask("find", DIALOG_CLASS)["rect"], PROMPT_TIMEOUT)
+        self.assertIsNotNone(dialog, "the installer showed its dialog")
+        desktop.click((dialog[0] + dialog[2]) // 2, dialog[1] + TITLE_BAR_MIDDLE)
+        desktop.key(key)
 
     def assert_uninstalls_while_running(self, probe):
         toy = self.start_installed(probe)
