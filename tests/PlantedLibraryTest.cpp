@@ -25,7 +25,7 @@ constexpr char kDisabled[] = "";
 constexpr const char* kPrograms[] = {"kestrow.exe", "multimedia_importer.exe"};
 constexpr char kMarkerVariable[] = "KESTROW_PLANTED_MARKER";
 constexpr DWORD kTimeoutMs = 15000;
-constexpr int kLoudEnough = 1000;  // of 32767: far above any rounding noise
+constexpr int kLoudEnough = 1000;   // of 32767: far above any rounding noise
 constexpr DWORD kSilenceMs = 4000;  // longer than the start-up sound
 constexpr DWORD kPollMs = 20;
 
@@ -40,9 +40,9 @@ bool SetWinmmLoadOrder(const char* program, const char* order) {
   if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                       &overrides, nullptr) != ERROR_SUCCESS)
     return false;
-  const LONG set = RegSetValueExA(overrides, "winmm", 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(order),
-                                  static_cast<DWORD>(strlen(order) + 1));
+  const LONG set =
+      RegSetValueExA(overrides, "winmm", 0, REG_SZ, reinterpret_cast<const BYTE*>(order),
+                     static_cast<DWORD>(strlen(order) + 1));
   RegCloseKey(overrides);
   return set == ERROR_SUCCESS;
 }
@@ -81,7 +81,8 @@ class PlantedLibraryTest : public ::testing::Test {
     for (const char* program : kPrograms)
       ForgetOverrides(program);
     SetEnvironmentVariableA(kMarkerVariable, nullptr);
-    for (const char* name : {"kestrow.exe", "multimedia_importer.exe", "winmm.dll", "loaded.marker"})
+    for (const char* name :
+         {"kestrow.exe", "multimedia_importer.exe", "winmm.dll", "loaded.marker"})
       DeleteFileA((folder + name).c_str());
     RemoveDirectoryA(folder.c_str());
   }

@@ -73,14 +73,14 @@ TEST_P(FindSystemFunctionTest, FindsWhatTheSystemHasAndNothingElse) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases,
-    FindSystemFunctionTest,
-    ::testing::Values(LookUpCase{L"winmm.dll", "PlaySoundA", true},
-                      LookUpCase{L"winmm.dll", "timeGetTime", true},
-                      LookUpCase{L"kernel32.dll", "GetTickCount", true},
-                      LookUpCase{L"winmm.dll", "NoSuchFunctionOfWinmm", false},
-                      LookUpCase{L"kestrow_no_such_library.dll", "PlaySoundA", false}));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         FindSystemFunctionTest,
+                         ::testing::Values(LookUpCase{L"winmm.dll", "PlaySoundA", true},
+                                           LookUpCase{L"winmm.dll", "timeGetTime", true},
+                                           LookUpCase{L"kernel32.dll", "GetTickCount", true},
+                                           LookUpCase{L"winmm.dll", "NoSuchFunctionOfWinmm", false},
+                                           LookUpCase{L"kestrow_no_such_library.dll", "PlaySoundA",
+                                                      false}));
 
 TEST(SystemLibrariesTest, TypedLookUpCallsTheFunction) {
   const auto getTickCount =

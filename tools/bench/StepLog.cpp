@@ -3,7 +3,8 @@
 // step log. The program's own imports of the frame loop's wait and of the timer-period calls (or,
 // for a program that looks these up at run time, its import of GetProcAddress, which hands out the
 // stand-ins for them) are pointed at counting stand-ins, and its stopwatches read the counter
-// through a stand-in that adds the probe's shift. Without a probe listening the program runs unchanged.
+// through a stand-in that adds the probe's shift. Without a probe listening the program runs
+// unchanged.
 #include "tools/bench/StepLog.h"
 
 #include <mmsystem.h>
