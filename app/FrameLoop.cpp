@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Stopwatch.h"
+#include "app/SystemLibraries.h"
 
 namespace {
 
@@ -12,11 +13,17 @@ constexpr double kStepInterval = 0.05;  // seconds between the end of one step a
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr UINT kTimerPeriodMs = 1;  // system timer resolution while steps are due
 
+using TimerPeriodCall = UINT(WINAPI*)(UINT periodMs);
+
+// The multimedia library's timer-period calls, looked up in the system folder on first use.
+// Without the library no fine timer can be had: the loop then waits on the system's own timer.
 MMRESULT WINAPI RealTimeBeginPeriod(UINT periodMs) {
-  return timeBeginPeriod(periodMs);
+  static const auto begin = FindSystemFunction<TimerPeriodCall>(L"winmm.dll", "timeBeginPeriod");
+  return begin != nullptr ? begin(periodMs) : TIMERR_NOCANDO;
 }
 MMRESULT WINAPI RealTimeEndPeriod(UINT periodMs) {
-  return timeEndPeriod(periodMs);
+  static const auto end = FindSystemFunction<TimerPeriodCall>(L"winmm.dll", "timeEndPeriod");
+  return end != nullptr ? end(periodMs) : TIMERR_NOCANDO;
 }
 
 // A 1 ms system timer, so that the waits for a step end close to their deadline. It is held only

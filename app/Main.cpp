@@ -1,13 +1,13 @@
 // Start-up, the chain of windows, the frame loop and the teardown.
 #include <windows.h>
 
-#include <mmsystem.h>
-
 #include <cstdlib>
 #include <new>
 
 #include "app/FrameLoop.h"
 #include "app/SplashScreen.h"
+#include "app/Stopwatch.h"
+#include "app/SystemLibraries.h"
 #include "ball/Ball.h"
 #include "court/Backboard.h"
 #include "court/Net.h"
@@ -64,6 +64,8 @@ int CloseWindowsAndQuit(const AppWindow& app) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Before anything else can load a library: none is ever taken from the program's own folder.
+  RestrictDllSearchToSystem32();
   if (IsAlreadyRunning())
     return 0;
 
@@ -89,6 +91,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!net.Create(instance))
     return CloseWindowsAndQuit(app);
 
-  srand(timeGetTime());
+  srand(clockCalls.timeGetTime());
   return RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); });
 }

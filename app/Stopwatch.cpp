@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include "app/SystemLibraries.h"
+
 namespace {
 
 // Keyboard type and subtype of the NEC PC-9800 series, whose performance counter is not usable
@@ -25,8 +27,13 @@ BOOL WINAPI RealQueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 BOOL WINAPI RealQueryPerformanceCounter(LARGE_INTEGER* count) {
   return QueryPerformanceCounter(count);
 }
+// The multimedia millisecond clock, looked up in the system folder on first use (which may come
+// before WinMain, from a stopwatch constructed then). Without the library, the system's tick
+// count, also in milliseconds since the start.
 DWORD WINAPI RealTimeGetTime() {
-  return timeGetTime();
+  static const auto timeGetTimeCall =
+      FindSystemFunction<decltype(&timeGetTime)>(L"winmm.dll", "timeGetTime");
+  return timeGetTimeCall != nullptr ? timeGetTimeCall() : GetTickCount();
 }
 
 bool PerformanceCounterIsUsable() {

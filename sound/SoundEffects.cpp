@@ -2,6 +2,7 @@
 
 #include <mmsystem.h>
 
+#include "app/SystemLibraries.h"
 #include "res/resource.h"
 
 namespace {
@@ -13,8 +14,12 @@ constexpr double kGuardSeconds = 3.3;
 // SND_NOSTOP: a new effect ends the one still playing.
 constexpr DWORD kPlayFlags = SND_RESOURCE | SND_ASYNC;
 
+// The multimedia library's player, looked up in the system folder on the first effect. Without
+// the library the toy plays silently, as it does when a sound is missing.
 BOOL WINAPI RealPlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
-  return PlaySoundA(sound, module, flags);
+  static const auto playSound =
+      FindSystemFunction<decltype(&PlaySoundA)>(L"winmm.dll", "PlaySoundA");
+  return playSound != nullptr && playSound(sound, module, flags);
 }
 
 bool IsBasketSound(int id) {

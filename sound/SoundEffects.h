@@ -21,5 +21,6 @@ extern bool soundEnabled;          // the switch behind the menu's "Sound" item
 extern bool soundGuardOpen;        // false while a basket sound may still be playing
 extern Stopwatch soundGuardClock;  // restarted whenever a basket sound starts
 
-// The player. Tests replace it to hear what the program plays; it defaults to PlaySoundA.
+// The player. Tests replace it to hear what the program plays; it defaults to PlaySoundA of the
+// system folder's multimedia library, and plays nothing where that is missing.
 extern BOOL(WINAPI* playSoundCall)(LPCSTR sound, HMODULE module, DWORD flags);

@@ -1,10 +1,15 @@
 // What kestrow.exe tells Windows about itself: the version information that Explorer's Properties,
 // Task Manager and the installed-programs list show, and the application manifest, read back from
-// the built file as the system reads them.
+// the built file as the system reads them; and the libraries its header makes the loader load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -264,6 +269,80 @@ TEST_F(ManifestTest, BringsInNoOtherAssembly) {
   const auto* detail =
       reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(buffer.data());
   EXPECT_EQ(detail->ulAssemblyCount, 1u);
+}
+
+// The headers of kestrow.exe as the file holds them.
+class ExeImage {
+ public:
+  ExeImage() {
+    std::ifstream in(KestrowExePath(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  const IMAGE_NT_HEADERS* Headers() const {
+    if (bytes.size() < sizeof(IMAGE_DOS_HEADER))
+      return nullptr;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE ||
+        static_cast<size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS) > bytes.size())
+      return nullptr;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(bytes.data() + dos->e_lfanew);
+    return nt->Signature == IMAGE_NT_SIGNATURE ? nt : nullptr;
+  }
+
+  // The names of the libraries in the import table, in capitals.
+  std::set<std::string> ImportedLibraries() const {
+    std::set<std::string> names;
+    const IMAGE_NT_HEADERS* nt = Headers();
+    if (nt == nullptr)
+      return names;
+    const DWORD tableRva =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    for (const char* entry = At(tableRva); entry != nullptr;
+         entry += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+      IMAGE_IMPORT_DESCRIPTOR descriptor;
+      std::memcpy(&descriptor, entry, sizeof descriptor);
+      const char* name = At(descriptor.Name);
+      if (descriptor.Name == 0 || name == nullptr)
+        break;
+      std::string upper(name);
+      std::transform(upper.begin(), upper.end(), upper.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      names.insert(upper);
+    }
+    return names;
+  }
+
+ private:
+  // The file's bytes at a relative virtual address of the loaded image; null outside the sections.
+  const char* At(DWORD rva) const {
+    const IMAGE_NT_HEADERS* nt = Headers();
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+      const DWORD offset = rva - section->VirtualAddress;
+      if (rva >= section->VirtualAddress && offset < section->SizeOfRawData &&
+          section->PointerToRawData + offset < bytes.size())
+        return bytes.data() + section->PointerToRawData + offset;
+    }
+    return nullptr;
+  }
+
+  std::vector<char> bytes;
+};
+
+TEST(ExeImageTest, ImportsOnlyTheLibrariesEveryProcessHas) {
+  // Any other system library is looked up at run time in the system folder: one in the import
+  // table would be searched for first in the program's own folder.
+  const std::set<std::string> expected = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "MSVCRT.DLL"};
+  EXPECT_EQ(ExeImage().ImportedLibraries(), expected);
+}
+
+TEST(ExeImageTest, CarriesNoLinkTime) {
+  // So that two builds of one commit give the same bytes.
+  const ExeImage exe;
+  const IMAGE_NT_HEADERS* nt = exe.Headers();
+  ASSERT_NE(nt, nullptr);
+  EXPECT_EQ(nt->FileHeader.TimeDateStamp, 0u);
 }
 
 }  // namespace

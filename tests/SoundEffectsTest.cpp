@@ -7,16 +7,14 @@
 
 #include <mmsystem.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <string>
+#include <ios>
 #include <vector>
 
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
 #include "tests/ProgramProcess.h"
+#include "tests/SoundRecording.h"
 
 namespace {
 
@@ -209,87 +207,31 @@ TEST_F(SoundEffectsTest, SwitchingOffAndOnWhileTheGuardIsClosedLeavesItClosed) {
   EXPECT_TRUE(Plays(IDW_WALL));
 }
 
-// The real program, heard through the test run's recording of everything played (16-bit mono
-// samples at 22050 Hz, appended to the file that KESTROW_SOUND_RECORDING names; see
-// tools/alsa-record.conf).
+// The real program, heard through the test run's recording of everything played.
 
-constexpr double kRecordingRate = 22050;  // samples per second
 constexpr double kStartUpSoundSeconds = 72064 / 22050.0;
 constexpr double kLengthTolerance = 0.05;  // seconds; the device works in periods
 constexpr int kLoudEnough = 1000;          // of 32767: far above any rounding noise
 constexpr DWORD kSoundTimeoutMs = 15000;
-constexpr DWORD kQuietMs = 1000;  // no growth for this long: the sound has ended
-constexpr DWORD kPollMs = 50;
-
-// The recording as a Windows path (the Unix root is drive Z:); empty when the run records nothing.
-std::string RecordingPath() {
-  char unixPath[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableA("KESTROW_SOUND_RECORDING", unixPath, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH)
-    return "";
-  std::string path = std::string("Z:") + unixPath;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
-std::vector<int16_t> SamplesFrom(const std::string& path, std::streamoff offset) {
-  std::ifstream in(path, std::ios::binary);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-  if (size <= offset)
-    return {};
-  std::vector<int16_t> samples(static_cast<size_t>((size - offset) / 2));
-  in.seekg(offset);
-  in.read(reinterpret_cast<char*>(samples.data()),
-          static_cast<std::streamsize>(samples.size() * 2));
-  return samples;
-}
-
-std::streamoff RecordedBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  return in ? static_cast<std::streamoff>(in.tellg()) : 0;
-}
-
-// Waits until something has been recorded after offset and nothing more came for a while.
-void WaitForSoundToEnd(const std::string& path, std::streamoff offset) {
-  const DWORD start = GetTickCount();
-  std::streamoff last = offset;
-  DWORD lastGrowth = start;
-  while (GetTickCount() - start < kSoundTimeoutMs) {
-    Sleep(kPollMs);
-    const std::streamoff now = RecordedBytes(path);
-    if (now != last) {
-      last = now;
-      lastGrowth = GetTickCount();
-    } else if (last > offset && GetTickCount() - lastGrowth >= kQuietMs) {
-      return;
-    }
-  }
-}
 
 TEST(StartUpSoundTest, PlaysInFullWhileTheSplashIsUp) {
-  const std::string recording = RecordingPath();
-  ASSERT_FALSE(recording.empty())
+  const SoundRecording recording;
+  ASSERT_TRUE(recording.Available())
       << "KESTROW_SOUND_RECORDING names no recording; run the tests through tools/run-tests";
-  const std::streamoff before = RecordedBytes(recording);
+  const std::streamoff before = recording.Bytes();
 
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
   ASSERT_NE(program.WaitForWindowOfClass("#32770", kSoundTimeoutMs), nullptr);
-  WaitForSoundToEnd(recording, before);
+  recording.WaitForSoundToEnd(before);
   // Heard in full while the picture was up: nothing else of the toy exists yet.
   EXPECT_NE(program.Splash(), nullptr);
   EXPECT_EQ(program.FindWindowOfClass("backboard"), nullptr);
 
-  const std::vector<int16_t> samples = SamplesFrom(recording, before);
-  const double seconds = static_cast<double>(samples.size()) / kRecordingRate;
+  const std::vector<int16_t> samples = recording.SamplesSince(before);
+  const double seconds = static_cast<double>(samples.size()) / SoundRecording::kRate;
   EXPECT_NEAR(seconds, kStartUpSoundSeconds, kLengthTolerance);
-  const int loudest =
-      samples.empty()
-          ? 0
-          : std::abs(*std::max_element(samples.begin(), samples.end(),
-                                       [](int a, int b) { return std::abs(a) < std::abs(b); }));
-  EXPECT_GT(loudest, kLoudEnough);
+  EXPECT_GT(SoundRecording::Loudest(samples), kLoudEnough);
 
   ASSERT_TRUE(program.WaitForToy(kSoundTimeoutMs));
   PostMessageA(program.FindWindowOfClass("Kestrow Basketball"), WM_KEYDOWN, VK_ESCAPE, 1);

@@ -11,7 +11,7 @@ KESTROW_PACKAGES=(
   googletest
   libasound2 libasound2:i386
   sox python3 python3-pil python3-numpy fonts-dejavu-core
-  nsis
+  nsis strip-nondeterminism git
 )
 
 kestrow_as_root() {

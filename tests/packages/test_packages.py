@@ -1,15 +1,20 @@
 """The release packages that tools/package made, as a Windows user meets them: the zip and its
 checksum, and the installer run silently under Wine, in a prefix of its own (CTest gives it one,
 WINEPREFIX, and a virtual display of its own, so that nothing of the other tests' desktop is in
-the way). The toy it installs is started through the end-to-end harness (tests/e2e)."""
+the way). The toy it installs is started through the end-to-end harness (tests/e2e). And the
+packages as whoever checks a release meets them: built again from the commit, byte for byte the
+same."""
 
+import contextlib
 import hashlib
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -42,7 +47,25 @@ WINE_SETTINGS = r"[HKEY_CURRENT_USER\Software\Wine"
 TEMP_FOLDER = "Temp"
 UNINSTALLER_COPY = b"\\~nsu"  # in the command line of the copy, which runs from Temp\~nsuN.tmp
 UNINSTALL_TIMEOUT = 30.0  # seconds
-ABORTED = 2  # the exit code of an installer whose script gave up
+INSTALLED_TOY = b"\\kestrow.exe"  # in the command line of the installed toy's process
+DECLINED = 1  # the exit code of an installer told not to close the toy
+STILL_RUNNING = 2  # the exit code of an installer that could not close the toy
+DIALOG_CLASS = "#32770"  # of the installer's question and of its pages
+PROMPT_TIMEOUT = 30.0  # seconds
+TITLE_BAR_MIDDLE = 10  # pixels below a window's top
+CLOSE_TIMEOUT = 5.0  # seconds the installer gives a running toy to end
+EXIT_TIMEOUT = 15.0  # seconds
+
+# One install over the other, each silent: its command line, and whether the toy starts with
+# Windows after it. Without /STARTWITHWINDOWS an install keeps the choice of the one before.
+START_WITH_WINDOWS_CASES = [
+    ([], False),  # the first install: not started with Windows unasked
+    (["/STARTWITHWINDOWS"], True),
+    ([], True),
+    (["/STARTWITHWINDOWS=0"], False),
+    ([], False),
+    (["/STARTWITHWINDOWS=1"], True),
+]
 
 # The shell link format: flags of the header, and where the target's path lies.
 LINK_HEADER_SIZE = 0x4C
@@ -93,8 +116,8 @@ def unix_path(windows_path):
     return run_wine("winepath", "-u", windows_path)[1].strip()
 
 
-def uninstaller_copies():
-    """The processes of this prefix that run a copy of the uninstaller."""
+def prefix_processes(name):
+    """The Linux processes of this prefix whose command line has the name in it."""
     found = []
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
@@ -102,9 +125,27 @@ def uninstaller_copies():
             environment = read(f"/proc/{pid}/environ").split(b"\0")
         except OSError:  # it ended, or it is not ours to read
             continue
-        if UNINSTALLER_COPY in command and f"WINEPREFIX={PREFIX}".encode() in environment:
-            found.append(pid)
+        if name in command and f"WINEPREFIX={PREFIX}".encode() in environment:
+            found.append(int(pid))
     return found
+
+
+def uninstaller_copies():
+    """The processes of this prefix that run a copy of the uninstaller."""
+    return prefix_processes(UNINSTALLER_COPY)
+
+
+@contextlib.contextmanager
+def stopped(pids):
+    """The processes stopped, as a program that hangs is: they answer no message until the end
+    of the block."""
+    for pid in pids:
+        os.kill(pid, signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        for pid in pids:
+            os.kill(pid, signal.SIGCONT)
 
 
 def registry_values(key):
@@ -208,9 +249,77 @@ class ChecksumTest(unittest.TestCase):
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
 
+# What two builds of one commit must give byte for byte, relative to the clone.
+BUILT_FILES = [os.path.join("build", "win32", "bin", "kestrow.exe")] + [
+    os.path.join("build", "win32", "packages", name) for name in [ZIP, SETUP, "SHA256SUMS"]]
+PACKAGE_TIMEOUT = 240.0  # seconds for one clone's tools/package
+# The user that root builds the second clone as, the way another person's machine would.
+OTHER_USER = "nobody"
+
+
+def git(*arguments, cwd=ROOT):
+    return subprocess.run(["git", *arguments], cwd=cwd, check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+class Builder:
+    """tools/package run in a clone of the commit of its own, in its own folder, time zone and
+    umask, as the given user (None: this one)."""
+
+    def __init__(self, folder, commit, time_zone, umask, user):
+        self.folder = folder
+        git("clone", "--quiet", "--no-hardlinks", os.path.abspath(ROOT), folder)
+        git("checkout", "--quiet", "--detach", commit, cwd=folder)
+        command = ["sh", "-c", f"umask {umask:03o} && exec tools/package"]
+        environment = dict(os.environ, TZ=time_zone)
+        if user is not None:
+            subprocess.run(["chown", "-R", f"{user}:", folder], check=True)
+            command = ["runuser", "-u", user, "--"] + command
+            environment["HOME"] = folder
+        self.log = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen(command, cwd=folder, env=environment,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+
+    def finish(self):
+        """tools/package's exit code and output."""
+        try:
+            code = self.process.wait(PACKAGE_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            code = self.process.wait()
+        self.log.seek(0)
+        return code, self.log.read()
+
+    def built(self, name):
+        return os.path.join(self.folder, name)
+
+
+class ReproducibleTest(unittest.TestCase):
+    def test_two_clones_of_the_commit_build_the_same_bytes(self):
+        """As a user checking a release does: the commit cloned twice, into different folders,
+        built by tools/package in different time zones, under different umasks and (where the
+        test runs as root) as different users, at different moments."""
+        commit = git("rev-parse", "HEAD")
+        other_user = OTHER_USER if os.geteuid() == 0 else None
+        with tempfile.TemporaryDirectory() as scratch:
+            os.chmod(scratch, 0o755)
+            second = os.path.join(scratch, "another", "builder")
+            os.makedirs(second, mode=0o755)
+            builders = [Builder(os.path.join(scratch, "first"), commit, "UTC", 0o022, None),
+                        Builder(os.path.join(second, "clone"), commit, "Pacific/Chatham", 0o077,
+                                other_user)]
+            for builder in builders:
+                code, output = builder.finish()
+                self.assertEqual(code, 0, f"tools/package in {builder.folder}:\n{output}")
+            for name in BUILT_FILES:
+                self.assertEqual(sha256(builders[0].built(name)), sha256(builders[1].built(name)),
+                                 f"{name} differs between the two builds")
+
+
 class InstallerTest(unittest.TestCase):
-    """One user's silent installs, a game with the installed toy (while it runs, neither an install
-    nor an uninstall touches its files), and the silent uninstall."""
+    """One user's silent installs, one over the other, before and while the installed toy runs,
+    and the silent uninstall while it runs."""
 
     @classmethod
     def setUpClass(cls):
@@ -228,22 +337,88 @@ class InstallerTest(unittest.TestCase):
     def tearDownClass(cls):
         subprocess.run(["wineserver", "-k"], check=False)
 
-    def test_installs_starts_and_uninstalls_without_a_trace(self):
+    def test_installs_upgrades_and_uninstalls_without_a_trace(self):
         files_before, registry_before = profile_snapshot(self.profile), registry_snapshot()
 
-        wine(package(SETUP), "/S")
-        self.assert_installed()
-        self.assertNotIn(PRODUCT, registry_values(RUN_KEY), "not started with Windows unasked")
+        for arguments, starts_with_windows in START_WITH_WINDOWS_CASES:
+            with self.subTest(arguments=arguments):
+                wine(package(SETUP), "/S", *arguments)
+                self.assert_installed()
+                self.assertEqual(registry_values(RUN_KEY).get(PRODUCT),
+                                 f'"{self.exe}"' if starts_with_windows else None)
 
-        # Installed again, over the first, now to start with Windows.
-        wine(package(SETUP), "/S", "/STARTWITHWINDOWS")
-        self.assert_installed()
-        self.assertEqual(registry_values(RUN_KEY).get(PRODUCT), f'"{self.exe}"')
-
-        self.assert_plays(registry_values(RUN_KEY)[PRODUCT].strip('"'))
-
-        self.uninstall()
+        probe = Probe(BIN_DIR)
+        try:
+            self.assert_upgrades_while_running(probe, registry_values(RUN_KEY)[PRODUCT])
+            self.assert_asks_before_closing(probe)
+            self.assert_uninstalls_while_running(probe)
+        finally:
+            probe.close()
         self.assert_nothing_left(files_before, registry_before)
+
+    def start_installed(self, probe):
+        """The installed toy, started as the Run value does, its splash dismissed and its five
+        windows shown."""
+        answer = probe.ask("start", self.exe)
+        toy = Toy(probe, Desktop(), answer["program"], answer["pid"])
+        self.assertTrue(toy.dismiss_splash(), "the splash came and went at a click")
+        self.assertTrue(toy.wait_for_toy(), "the toy showed its five windows")
+        return toy
+
+    def assert_upgrades_while_running(self, probe, run_value):
+        """A silent install over a running toy: one that hangs is not closed, and the install
+        gives up; one that answers is closed through its orderly exit, and its new exe and the
+        choice to start with Windows are in place."""
+        toy = self.start_installed(probe)
+        with stopped(prefix_processes(INSTALLED_TOY)):
+            started = time.monotonic()
+            self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], STILL_RUNNING)
+            self.assertGreaterEqual(time.monotonic() - started, CLOSE_TIMEOUT)
+        # Woken, it reads the close it was sent.
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0)
+
+        # An older copy: the same program with something more at the end of its file.
+        with open(unix_path(self.exe), "ab") as installed:
+            installed.write(b"older")
+        toy = self.start_installed(probe)
+        self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], 0)
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed through its exit")
+        self.assert_installed()
+        self.assertEqual(registry_values(RUN_KEY).get(PRODUCT), run_value)
+
+    def assert_asks_before_closing(self, probe):
+        """Run by hand while the toy runs, the installer asks first. Told no, it gives up and the
+        toy plays on; told yes, it closes the toy and goes on to its pages."""
+        toy = self.start_installed(probe)
+        desktop = Desktop()
+        declined = self.start_by_hand()
+        self.answer(probe, desktop, "Escape")
+        self.assertEqual(declined.wait(PROMPT_TIMEOUT), DECLINED)
+        self.assertTrue(toy.running(), "the toy plays on")
+
+        accepted = self.start_by_hand()
+        self.answer(probe, desktop, "Return")
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed through its exit")
+        # Its first page, the licence, where the user leaves setup.
+        self.answer(probe, desktop, "Escape")
+        accepted.wait(PROMPT_TIMEOUT)
+
+    def start_by_hand(self):
+        """The installer started by a double-click, without /S."""
+        return subprocess.Popen(["wine", package(SETUP)], stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def answer(self, probe, desktop, key):
+        """Presses the key in the installer's dialog, once it shows, after a click on its title."""
+        dialog = wait_until(lambda: probe.ask("find", DIALOG_CLASS)["rect"], PROMPT_TIMEOUT)
+        self.assertIsNotNone(dialog, "the installer showed its dialog")
+        desktop.click((dialog[0] + dialog[2]) // 2, dialog[1] + TITLE_BAR_MIDDLE)
+        desktop.key(key)
+
+    def assert_uninstalls_while_running(self, probe):
+        toy = self.start_installed(probe)
+        self.uninstall()
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed through its exit")
 
     def assert_installed(self):
         installed = unix_path(self.install_dir)
@@ -258,22 +433,6 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(entry.get("Publisher"), "Kestrow")
         self.assertEqual(entry.get("UninstallString"), f'"{self.uninstaller}"')
         self.assertEqual(entry.get("QuietUninstallString"), f'"{self.uninstaller}" /S')
-
-    def assert_plays(self, exe):
-        """Starts the installed toy as the Run value does, dismisses its splash and waits for its
-        five windows; then, while it runs, installs and uninstalls in vain."""
-        probe = Probe(BIN_DIR)
-        try:
-            answer = probe.ask("start", exe)
-            toy = Toy(probe, Desktop(), answer["program"], answer["pid"])
-            self.assertTrue(toy.dismiss_splash(), "the splash came and went at a click")
-            self.assertTrue(toy.wait_for_toy(), "the toy showed its five windows")
-            self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], ABORTED)
-            self.uninstall()
-            self.assert_installed()
-            toy.end()
-        finally:
-            probe.close()
 
     def uninstall(self):
         """Runs the uninstaller silently, as the installed-programs entry says, until its copy

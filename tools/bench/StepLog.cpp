@@ -1,8 +1,10 @@
 // Linked only into the benchmark builds of the toy. The linker sends the program's call of
 // Ball::Step here (--wrap), whatever frame loop makes it, and the step is timed into the probe's
-// step log. The program's own imports of the frame loop's wait and of the timer-period calls are
-// pointed at counting stand-ins, and its stopwatches read the counter through a stand-in that
-// adds the probe's shift. Without a probe listening the program runs unchanged.
+// step log. The program's own imports of the frame loop's wait and of the timer-period calls (or,
+// for a program that looks these up at run time, its import of GetProcAddress, which hands out the
+// stand-ins for them) are pointed at counting stand-ins, and its stopwatches read the counter
+// through a stand-in that adds the probe's shift. Without a probe listening the program runs
+// unchanged.
 #include "tools/bench/StepLog.h"
 
 #include <mmsystem.h>
@@ -21,12 +23,14 @@ namespace {
 using MsgWaitProc = DWORD(WINAPI*)(DWORD, const HANDLE*, DWORD, DWORD, DWORD);
 using TimePeriodProc = MMRESULT(WINAPI*)(UINT);
 using CounterProc = BOOL(WINAPI*)(LARGE_INTEGER*);
+using GetProcAddressProc = FARPROC(WINAPI*)(HMODULE, LPCSTR);
 
 StepLog* stepLog = nullptr;
 MsgWaitProc realMsgWait = nullptr;
 TimePeriodProc realTimeBeginPeriod = nullptr;
 TimePeriodProc realTimeEndPeriod = nullptr;
 CounterProc realStopwatchCounter = nullptr;
+GetProcAddressProc realGetProcAddress = nullptr;
 
 LONGLONG CounterNow() {
   LARGE_INTEGER count;
@@ -79,6 +83,23 @@ MMRESULT WINAPI CountingTimeEndPeriod(UINT periodMs) {
   if (result == TIMERR_NOERROR)
     InterlockedDecrement(&stepLog->timerPeriods);
   return result;
+}
+
+// The program's look-ups of functions at run time: the timer-period calls come back as their
+// counting stand-ins, everything else as it is.
+FARPROC WINAPI StandInGetProcAddress(HMODULE module, LPCSTR name) {
+  const FARPROC found = realGetProcAddress(module, name);
+  if (found == nullptr || IS_INTRESOURCE(name))
+    return found;
+  if (lstrcmpA(name, "timeBeginPeriod") == 0) {
+    realTimeBeginPeriod = reinterpret_cast<TimePeriodProc>(reinterpret_cast<void*>(found));
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&CountingTimeBeginPeriod));
+  }
+  if (lstrcmpA(name, "timeEndPeriod") == 0) {
+    realTimeEndPeriod = reinterpret_cast<TimePeriodProc>(reinterpret_cast<void*>(found));
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&CountingTimeEndPeriod));
+  }
+  return found;
 }
 
 BOOL WINAPI ShiftedCounter(LARGE_INTEGER* count) {
@@ -135,6 +156,7 @@ struct Listening {
     realMsgWait = Redirect("user32.dll", "MsgWaitForMultipleObjectsEx", &CountingMsgWait);
     realTimeBeginPeriod = Redirect("winmm.dll", "timeBeginPeriod", &CountingTimeBeginPeriod);
     realTimeEndPeriod = Redirect("winmm.dll", "timeEndPeriod", &CountingTimeEndPeriod);
+    realGetProcAddress = Redirect("kernel32.dll", "GetProcAddress", &StandInGetProcAddress);
     realStopwatchCounter = clockCalls.queryPerformanceCounter;
     clockCalls.queryPerformanceCounter = ShiftedCounter;
   }
