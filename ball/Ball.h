@@ -94,12 +94,15 @@ class Ball : public RoundSpriteWindow {
   void SettleNearFloor(Vector2* newPosition);
 
   // The edges (BallEdges.cpp): the first contact of the sub-step's move to newPosition, if any,
-  // and the contacts, each with the edge's top-left coordinate.
+  // met with the edges around last, and the contacts.
   int MeetEdges(Vector2 newPosition);
-  bool HitFloor(Vector2 newPosition, int floorY);
-  bool HitCeiling(Vector2 newPosition, int ceilingY);
-  bool HitLeftWall(Vector2 newPosition, int leftX);
-  bool HitRightWall(Vector2 newPosition, int rightX);
+  int MeetEdgesFrom(const PlayAreas& areas, Vector2 last, Vector2 newPosition);
+  void HitFloor(Vector2 onEdge);
+  void HitCeiling(Vector2 onEdge);
+  void HitLeftWall(Vector2 onEdge);
+  void HitRightWall(Vector2 onEdge);
+  // Where the ball, set on an edge at from, goes along it towards to: see BallEdges.cpp.
+  Vector2 AlongEdge(const PlayAreas& areas, Vector2 from, Vector2 to) const;
 
   // How far the desktop reaches around the ball standing at the point, straight along each axis:
   // the ball's window may lie anywhere between these edges. A ball off the desktop has the play

@@ -47,80 +47,122 @@ RECT Ball::EdgesAt(const PlayAreas& areas, Vector2 at) const {
 }
 
 // The edges met are those around the last position on the path where the ball was still on the
-// desktop; a ball off the desktop meets those of its monitor as soon as it moves to a place that
-// is not on the desktop either. Should the path only clip a corner of the desktop between two
-// pixels, the ball stops where it was last on the desktop, as on a floor or a ceiling.
+// desktop. A ball off the desktop meets those of its monitor as soon as it moves to a place that
+// is not wholly inside that monitor's play area.
 int Ball::MeetEdges(Vector2 newPosition) {
   const PlayAreas areas(TheDesktop());
-  const bool endHeld = areas.Hold(WindowAt(newPosition));
-  Vector2 last = position;
-  if (areas.Hold(WindowAt(position))) {
-    const Vector2 move = newPosition - position;
-    const double reach = areas.Reach(position.x, position.y, move.x, move.y, {width, height});
-    if (reach == 1 && endHeld)
+  if (!areas.Hold(WindowAt(position))) {
+    const RECT area = EdgesAt(areas, position);
+    const RECT window = WindowAt(newPosition);
+    RECT common;
+    if (IntersectRect(&common, &area, &window) && EqualRect(&common, &window))
       return kNoContact;
-    last = Vector2(position.x + move.x * reach, position.y + move.y * reach);
-  } else if (endHeld) {
-    return kNoContact;
+    return MeetEdgesFrom(areas, position, newPosition);
   }
+  const Vector2 move = newPosition - position;
+  const double reach = areas.Reach(position.x, position.y, move.x, move.y, {width, height});
+  if (reach == 1 && areas.Hold(WindowAt(newPosition)))
+    return kNoContact;
+  return MeetEdgesFrom(areas, Vector2(position.x + move.x * reach, position.y + move.y * reach),
+                       newPosition);
+}
+
+// The contacts in their order, with the edges around last. Should the path only clip a corner of
+// the desktop between two pixels, the ball stops where it was last on the desktop, as on a floor
+// or a ceiling.
+int Ball::MeetEdgesFrom(const PlayAreas& areas, Vector2 last, Vector2 newPosition) {
   const RECT edges = EdgesAt(areas, last);
-  if (HitFloor(newPosition, edges.bottom - height))
+  const int floorY = edges.bottom - height;
+  const int rightX = edges.right - width;
+  const int x = static_cast<int>(newPosition.x);
+  const int y = static_cast<int>(newPosition.y);
+  if (y > floorY) {
+    HitFloor(AlongEdge(areas, Vector2(last.x, floorY), Vector2(newPosition.x, floorY)));
     return kFloorContact;
-  if (HitCeiling(newPosition, edges.top))
+  }
+  if (y < edges.top) {
+    HitCeiling(AlongEdge(areas, Vector2(last.x, edges.top), Vector2(newPosition.x, edges.top)));
     return kCeilingContact;
-  if (HitLeftWall(newPosition, edges.left) || HitRightWall(newPosition, edges.right - width))
+  }
+  if (x < edges.left) {
+    HitLeftWall(AlongEdge(areas, Vector2(edges.left, last.y), Vector2(edges.left, newPosition.y)));
     return kWallContact;
-  const Vector2 corner(last.x, newPosition.y);
+  }
+  if (x > rightX) {
+    HitRightWall(AlongEdge(areas, Vector2(rightX, last.y), Vector2(rightX, newPosition.y)));
+    return kWallContact;
+  }
   const int lastY = static_cast<int>(last.y);
-  if (HitFloor(corner, lastY))
+  if (y > lastY) {
+    HitFloor(Vector2(last.x, lastY));
     return kFloorContact;
-  if (HitCeiling(corner, lastY))
+  }
+  if (y < lastY) {
+    HitCeiling(Vector2(last.x, lastY));
     return kCeilingContact;
+  }
   return kNoContact;
 }
 
-bool Ball::HitFloor(Vector2 newPosition, int floorY) {
-  if (static_cast<int>(newPosition.y) <= floorY)
-    return false;
+// Set on an edge, the ball goes on along it to where the sub-step takes it (to), as on one
+// monitor, even beyond the end of the desktop along the edge, which the next sub-step meets. But
+// it never goes over a part outside the desktop onto another play area: there it stops where the
+// desktop along the edge ends. Only the coordinate along the edge counts; the caller sets the
+// other one.
+Vector2 Ball::AlongEdge(const PlayAreas& areas, Vector2 from, Vector2 to) const {
+  const RECT start = WindowAt(from);
+  if (!areas.Hold(start))
+    return to;
+  const int toX = static_cast<int>(to.x);
+  const int toY = static_cast<int>(to.y);
+  if (toX > start.left) {
+    const long end = areas.Stretch(start, Side::kRight);
+    if (toX + width > end && areas.Touch({end, start.top, toX + width, start.bottom}))
+      to.x = end - width;
+  } else if (toX < start.left) {
+    const long end = areas.Stretch(start, Side::kLeft);
+    if (toX < end && areas.Touch({toX, start.top, end, start.bottom}))
+      to.x = end;
+  }
+  if (toY > start.top) {
+    const long end = areas.Stretch(start, Side::kBottom);
+    if (toY + height > end && areas.Touch({start.left, end, start.right, toY + height}))
+      to.y = end - height;
+  } else if (toY < start.top) {
+    const long end = areas.Stretch(start, Side::kTop);
+    if (toY < end && areas.Touch({start.left, toY, start.right, end}))
+      to.y = end;
+  }
+  return to;
+}
+
+// Each contact sets the ball at the place given, on the edge, and bounces it off the edge.
+void Ball::HitFloor(Vector2 onEdge) {
   if (velocity.y > 0)
     velocity.y = velocity.y * kBounceFactor;
-  newPosition.y = floorY;
-  UpdatePosition(newPosition);
+  UpdatePosition(onEdge);
   PlayEffect(IDW_FLOOR, instance);
-  return true;
 }
 
 // The ceiling is the monitor's top edge, not its work area's.
-bool Ball::HitCeiling(Vector2 newPosition, int ceilingY) {
-  if (static_cast<int>(newPosition.y) >= ceilingY)
-    return false;
+void Ball::HitCeiling(Vector2 onEdge) {
   if (velocity.y < 0)
     velocity.y = velocity.y * kBounceFactor;
-  newPosition.y = ceilingY;
-  UpdatePosition(newPosition);
+  UpdatePosition(onEdge);
   PlayEffect(IDW_FLOOR, instance);
-  return true;
 }
 
 // The left wall is the monitor's left edge, not its work area's.
-bool Ball::HitLeftWall(Vector2 newPosition, int leftX) {
-  if (static_cast<int>(newPosition.x) >= leftX)
-    return false;
+void Ball::HitLeftWall(Vector2 onEdge) {
   if (velocity.x < 0)
     velocity.x = velocity.x * kBounceFactor;
-  newPosition.x = leftX;
-  UpdatePosition(newPosition);
+  UpdatePosition(onEdge);
   PlayEffect(IDW_WALL, instance);
-  return true;
 }
 
-bool Ball::HitRightWall(Vector2 newPosition, int rightX) {
-  if (static_cast<int>(newPosition.x) <= rightX)
-    return false;
+void Ball::HitRightWall(Vector2 onEdge) {
   if (velocity.x > 0)
     velocity.x = velocity.x * kBounceFactor;
-  newPosition.x = rightX;
-  UpdatePosition(newPosition);
+  UpdatePosition(onEdge);
   PlayEffect(IDW_WALL, instance);
-  return true;
 }

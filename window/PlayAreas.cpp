@@ -117,6 +117,14 @@ bool PlayAreas::Hold(const RECT& rect) const {
   return true;
 }
 
+bool PlayAreas::Touch(const RECT& rect) const {
+  RECT common;
+  for (int i = 0; i < count; ++i)
+    if (IntersectRect(&common, &areas[i], &rect))
+      return true;
+  return false;
+}
+
 // The desktop's edge on a side is some area's edge on that side; and what is held stretched to
 // one coordinate is held stretched less, so the furthest of the areas' edges that holds is it.
 long PlayAreas::Stretch(const RECT& rect, Side side) const {
@@ -150,11 +158,28 @@ double PlayAreas::Reach(double x, double y, double dx, double dy, SIZE size) con
       continue;
     }
     const double next = (held + 1) / steps;
-    if (!Hold(RectAt(x + dx * next, y + dy * next, size)))
+    if (!HoldStep(RectAt(x + dx * t, y + dy * t, size),
+                  RectAt(x + dx * next, y + dy * next, size)))
       break;
     held += 1;
   }
   return held / steps;
+}
+
+// A step that moves the rectangle along both axes passes one of the two corners between: both
+// must be held, so that no corner of the outside is cut.
+bool PlayAreas::HoldStep(const RECT& from, const RECT& to) const {
+  if (!Hold(to))
+    return false;
+  if (from.left == to.left || from.top == to.top)
+    return true;
+  RECT corner = to;
+  OffsetRect(&corner, from.left - to.left, 0);
+  if (!Hold(corner))
+    return false;
+  corner = to;
+  OffsetRect(&corner, 0, from.top - to.top);
+  return Hold(corner);
 }
 
 double PlayAreas::StepsInsideOneArea(const RECT& rect, double stepX, double stepY) const {

@@ -18,6 +18,9 @@ class PlayAreas {
   // Whether the areas together cover the rectangle (screen pixels, right and bottom exclusive).
   bool Hold(const RECT& rect) const;
 
+  // Whether any area covers some of the rectangle.
+  bool Touch(const RECT& rect) const;
+
   // The furthest the given side of a held rectangle may move outwards with the rest of it staying
   // where it is, the whole rectangle still held: the edge of the desktop on that side.
   long Stretch(const RECT& rect, Side side) const;
@@ -35,6 +38,8 @@ class PlayAreas {
   // How many more of the path's steps of (stepX, stepY) surely keep the rectangle inside one
   // area; 0 when it lies inside none.
   double StepsInsideOneArea(const RECT& rect, double stepX, double stepY) const;
+
+  bool HoldStep(const RECT& from, const RECT& to) const;
 
   RECT areas[Desktop::kMaxMonitors];
   int count;
