@@ -150,10 +150,10 @@ void Backboard::OnDisplayChange() {
 }
 
 // The hoop stays where the user put it, even partly off the desktop, unless it is lost: no part
-// of it on any monitor, or, after the monitors changed, the monitor it was on gone (or changed). Then it comes onto the
-// monitor nearest the backboard's centre, wholly inside that monitor's work area where it fits.
-// The windows' own rectangles count, whatever moved them. Without its net or scoreboard nothing
-// moves, as in a drag.
+// of it on any monitor, or, after the monitors changed, the monitor it was on gone (or changed).
+// Then it comes onto the monitor nearest the backboard's centre, wholly inside that monitor's work
+// area where it fits. The windows' own rectangles count, whatever moved them. Without its net or
+// scoreboard nothing moves, as in a drag.
 void Backboard::KeepOnDesktop(bool monitorsChanged) {
   const HWND net = FindCourtWindow("bballnet");
   const HWND scoreboard = FindCourtWindow("bballscoreb");
@@ -188,8 +188,8 @@ bool Backboard::IsLost(HWND net, HWND scoreboard, bool monitorsChanged) const {
     for (const HWND window : windows) {
       RECT rect;
       RECT common;
-      partOnAMonitor = partOnAMonitor || (GetWindowRect(window, &rect) &&
-                                          IntersectRect(&common, &rect, &bounds));
+      partOnAMonitor = partOnAMonitor ||
+                       (GetWindowRect(window, &rect) && IntersectRect(&common, &rect, &bounds));
     }
   }
   return (monitorsChanged && !monitorThere) || !partOnAMonitor;

@@ -73,7 +73,8 @@ class RandomDesktop {
     const int count = Between(2, 3);
     while (static_cast<int>(bounds.size()) < count) {
       const int placing = Between(0, 9);
-      const int apart = placing < 6 ? 0 : placing < 8 ? Between(1, kMaxGap) : -Between(1, kMaxOverlap);
+      const int apart =
+          placing < 6 ? 0 : placing < 8 ? Between(1, kMaxGap) : -Between(1, kMaxOverlap);
       const RECT next = Beside(bounds[Between(0, static_cast<int>(bounds.size()) - 1)], apart);
       bool free = true;
       for (const RECT& taken : bounds)

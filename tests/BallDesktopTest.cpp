@@ -599,7 +599,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StripCase{"AGap", kGapBeside, {900, 300}, {1, 0}},
                       StripCase{"AGapThrownUpwards", kGapBeside, {700, 600}, {0.8, -0.6}},
                       StripCase{"ATaskbarBelow", kTaskbarAboveTheSecond, {500, 300}, {0, 1}},
-                      StripCase{"ATaskbarBelowThrownAslant", kTaskbarAboveTheSecond, {300, 200}, {0.6, 0.8}},
+                      StripCase{"ATaskbarBelowThrownAslant",
+                                kTaskbarAboveTheSecond,
+                                {300, 200},
+                                {0.6, 0.8}},
                       StripCase{"ATaskbarBeside", kTaskbarBesideTheSecond, {500, 300}, {1, 0}}),
     [](const ::testing::TestParamInfo<StripCase>& info) { return info.param.name; });
 

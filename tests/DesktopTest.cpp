@@ -296,7 +296,10 @@ const std::vector<Monitor> kShorterBeside = {kPrimary, Screen(1024, 0, 800, 600)
 INSTANTIATE_TEST_SUITE_P(
     Drags,
     KeptHoopTest,
-    ::testing::Values(KeptHoopCase{"CentreOffTheLeftOfTheOnlyMonitor", {kPrimary}, {-120, 300}, {-120, 300}},
+    ::testing::Values(KeptHoopCase{"CentreOffTheLeftOfTheOnlyMonitor",
+                                   {kPrimary},
+                                   {-120, 300},
+                                   {-120, 300}},
                       KeptHoopCase{"CentreBelowTheOnlyMonitor", {kPrimary}, {400, 720}, {400, 720}},
                       KeptHoopCase{"PartlyInTheGapUnderTheShorterMonitor",
                                    kShorterBeside,

@@ -151,15 +151,14 @@ double PlayAreas::Reach(double x, double y, double dx, double dy, SIZE size) con
   double held = 0;
   while (held < steps) {
     const double t = held / steps;
-    const double inside = StepsInsideOneArea(RectAt(x + dx * t, y + dy * t, size), dx / steps,
-                                             dy / steps);
+    const double inside =
+        StepsInsideOneArea(RectAt(x + dx * t, y + dy * t, size), dx / steps, dy / steps);
     if (inside > 0) {
       held = std::min(steps, held + inside);
       continue;
     }
     const double next = (held + 1) / steps;
-    if (!HoldStep(RectAt(x + dx * t, y + dy * t, size),
-                  RectAt(x + dx * next, y + dy * next, size)))
+    if (!HoldStep(RectAt(x + dx * t, y + dy * t, size), RectAt(x + dx * next, y + dy * next, size)))
       break;
     held += 1;
   }
