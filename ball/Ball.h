@@ -85,8 +85,7 @@ class Ball : public RoundSpriteWindow {
   void UpdatePosition(Vector2 newPosition);
   void MoveWindowToPosition();
 
-  // Flight: the sub-steps of one step, then the sub-step parts; each contact bounces, sets the
-  // ball on the edge, sounds and answers true.
+  // Flight: the sub-steps of one step, then the sub-step parts.
   int FlySubSteps();
   bool SubStepChangedNothing(double dt, const Vector2& before, bool wasStill) const;
   void Wake();
@@ -94,7 +93,8 @@ class Ball : public RoundSpriteWindow {
   void SettleNearFloor(Vector2* newPosition);
 
   // The edges (BallEdges.cpp): the first contact of the sub-step's move to newPosition, if any,
-  // met with the edges around last, and the contacts.
+  // met with the edges around last; and the contacts, each of which sets the ball at the place
+  // given on the edge, bounces it off the edge and sounds.
   int MeetEdges(Vector2 newPosition);
   int MeetEdgesFrom(const PlayAreas& areas, Vector2 last, Vector2 newPosition);
   void HitFloor(Vector2 onEdge);
