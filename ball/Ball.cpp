@@ -64,30 +64,6 @@ Vector2 Ball::GetPosition() const {
   return position;
 }
 
-int Ball::FloorY() const {
-  return PlayArea().bottom - height;
-}
-
-int Ball::CeilingY() const {
-  return PlayArea().top;
-}
-
-int Ball::LeftWallX() const {
-  return PlayArea().left;
-}
-
-int Ball::RightWallX() const {
-  return PlayArea().right;
-}
-
-// The ball's centre is that of its window, which stands at the truncated position.
-RECT Ball::PlayArea() const {
-  const Desktop& desktop = TheDesktop();
-  const POINT centre = {static_cast<int>(position.x) + width / 2,
-                        static_cast<int>(position.y) + height / 2};
-  return desktop.PlayArea(desktop.MonitorAt(centre));
-}
-
 int WorkAreaRight() {
   return PrimaryWorkArea().right;
 }

@@ -14,6 +14,7 @@
 #include "ball/RoundSpriteWindow.h"
 #include "ball/Vector2.h"
 #include "window/Desktop.h"
+#include "window/PlayAreas.h"
 
 class Ball : public RoundSpriteWindow {
  public:
@@ -36,8 +37,9 @@ class Ball : public RoundSpriteWindow {
   void SetPosition(Vector2 newPosition);
   Vector2 GetPosition() const;
 
-  // The largest top-left y at which the ball lies inside the play area of its monitor, the work
-  // area asked afresh.
+  // The top-left y of the floor under the ball: as low as the ball may drop straight down from
+  // where it is and stay on the desktop, the work area asked afresh. A ball off the desktop has
+  // the floor of its monitor's play area.
   int FloorY() const;
 
   // Advances the free ball through the time since the last step (BallFlight.cpp), placing it
@@ -83,27 +85,30 @@ class Ball : public RoundSpriteWindow {
   void UpdatePosition(Vector2 newPosition);
   void MoveWindowToPosition();
 
-  // Flight: the sub-steps of one step, then the sub-step parts; each contact bounces, sets the
-  // ball on the edge, sounds and answers true.
+  // Flight: the sub-steps of one step, then the sub-step parts.
   int FlySubSteps();
   bool SubStepChangedNothing(double dt, const Vector2& before, bool wasStill) const;
   void Wake();
   void ApplyGravity(const Vector2& timeStep);
-  bool HitFloor(Vector2 newPosition);
-  bool HitCeiling(Vector2 newPosition);
-  bool HitLeftWall(Vector2 newPosition);
-  bool HitRightWall(Vector2 newPosition);
   void SettleNearFloor(Vector2* newPosition);
 
-  // Whether an edge that the ball crosses at newPosition is a wall there: the crossing rule.
-  bool IsWallAt(Vector2 newPosition) const;
+  // The edges (BallEdges.cpp): the first contact of the sub-step's move to newPosition, if any,
+  // met with the edges around last; and the contacts, each of which sets the ball at the place
+  // given on the edge, bounces it off the edge and sounds.
+  int MeetEdges(Vector2 newPosition);
+  int MeetEdgesFrom(const PlayAreas& areas, Vector2 last, Vector2 newPosition);
+  void HitFloor(Vector2 onEdge);
+  void HitCeiling(Vector2 onEdge);
+  void HitLeftWall(Vector2 onEdge);
+  void HitRightWall(Vector2 onEdge);
+  // Where the ball, set on an edge at from, goes along it towards to: see BallEdges.cpp.
+  Vector2 AlongEdge(const PlayAreas& areas, Vector2 from, Vector2 to) const;
 
-  // The play area of the ball's monitor, the one that holds the ball's centre (else the nearest),
-  // and its edges besides the floor.
-  RECT PlayArea() const;
-  int CeilingY() const;
-  int LeftWallX() const;
-  int RightWallX() const;
+  // How far the desktop reaches around the ball standing at the point, straight along each axis:
+  // the ball's window may lie anywhere between these edges. A ball off the desktop has the play
+  // area of its monitor, the one that holds its centre (else the nearest).
+  RECT EdgesAt(const PlayAreas& areas, Vector2 at) const;
+  RECT WindowAt(Vector2 at) const;
 
   // The backboard's screen rectangle, two owners up from the ball; false if there is none.
   bool GetBackboardRect(RECT* rect) const;

@@ -2,13 +2,10 @@
 // movement, ended early by the first contact with an edge, or as soon as the ball lies at rest.
 // Every sub-step places the ball; its window follows once, when the step is over: nothing is
 // painted in between, and moving a window is by far the dearest thing a step does. The edges are
-// those of the play area of the monitor that holds the ball, and each is a wall only where the
-// desktop ends.
+// where the desktop ends (BallEdges.cpp).
 #include "ball/Ball.h"
 
 #include "app/GameState.h"
-#include "res/resource.h"
-#include "sound/SoundEffects.h"
 
 namespace {
 
@@ -17,7 +14,6 @@ constexpr double kSecondsPerMillisecond = 0.001;
 constexpr double kSubStepMs = 20;         // milliseconds of flight per sub-step
 constexpr double kSubStepSeconds = 0.02;  // the same, for a full sub-step
 constexpr double kDragFactor = 0.985;     // per sub-step, whatever its length
-constexpr double kBounceFactor = -0.75;   // across the edge that was hit
 constexpr int kRestBand = 5;              // pixels above the floor where the ball may settle
 constexpr double kRestSpeed = 10;         // pixels per second; slower is stopped near the floor
 
@@ -63,12 +59,9 @@ int Ball::FlySubSteps() {
     velocity = velocity * Vector2(kDragFactor, kDragFactor);
     Vector2 newPosition = position + velocity * timeStep;
 
-    if (HitFloor(newPosition))
-      return kFloorContact;
-    if (HitCeiling(newPosition))
-      return kCeilingContact;
-    if (HitLeftWall(newPosition) || HitRightWall(newPosition))
-      return kWallContact;
+    const int contact = MeetEdges(newPosition);
+    if (contact != kNoContact)
+      return contact;
 
     SettleNearFloor(&newPosition);
     if (shotInFlight)
@@ -126,68 +119,6 @@ void Ball::Wake() {
 void Ball::ApplyGravity(const Vector2& timeStep) {
   if (static_cast<int>(position.y) < FloorY())
     velocity = velocity + gravity * timeStep;
-}
-
-bool Ball::HitFloor(Vector2 newPosition) {
-  if (static_cast<int>(newPosition.y) > FloorY() && IsWallAt(newPosition)) {
-    velocity.y = velocity.y * kBounceFactor;
-    newPosition.y = FloorY();
-    UpdatePosition(newPosition);
-    PlayEffect(IDW_FLOOR, instance);
-    return true;
-  }
-  return false;
-}
-
-// The ceiling is the monitor's top edge, not its work area's.
-bool Ball::HitCeiling(Vector2 newPosition) {
-  if (static_cast<int>(newPosition.y) < CeilingY() && IsWallAt(newPosition)) {
-    velocity.y = velocity.y * kBounceFactor;
-    newPosition.y = CeilingY();
-    UpdatePosition(newPosition);
-    PlayEffect(IDW_FLOOR, instance);
-    return true;
-  }
-  return false;
-}
-
-// The left wall is the monitor's left edge, not its work area's.
-bool Ball::HitLeftWall(Vector2 newPosition) {
-  if (static_cast<int>(newPosition.x) < LeftWallX() && IsWallAt(newPosition)) {
-    velocity.x = velocity.x * kBounceFactor;
-    newPosition.x = LeftWallX();
-    UpdatePosition(newPosition);
-    PlayEffect(IDW_WALL, instance);
-    return true;
-  }
-  return false;
-}
-
-bool Ball::HitRightWall(Vector2 newPosition) {
-  if (static_cast<int>(newPosition.x) + width > RightWallX() && IsWallAt(newPosition)) {
-    velocity.x = velocity.x * kBounceFactor;
-    newPosition.x = RightWallX() - width;
-    UpdatePosition(newPosition);
-    PlayEffect(IDW_WALL, instance);
-    return true;
-  }
-  return false;
-}
-
-// Monitors that meet are one court. An edge of the ball's play area is a wall only where the
-// desktop ends: only when the ball's window, put at newPosition, would not lie wholly inside the
-// play areas of all monitors together. Otherwise the ball flies on into the next monitor, with no
-// bounce and no sound. Beside a monitor A, a shorter monitor B:
-//
-//     +-------------+--------+
-//     |             |   B    |   high up, the ball crosses A's right edge into B;
-//     |      A      +--------+   lower down, where nothing lies beyond that edge, it is a wall;
-//     |             |            and a taskbar at the bottom of B is a step the ball cannot
-//     +-------------+            roll through, since no play area holds a taskbar.
-bool Ball::IsWallAt(Vector2 newPosition) const {
-  const int x = static_cast<int>(newPosition.x);
-  const int y = static_cast<int>(newPosition.y);
-  return !TheDesktop().InPlay({x, y, x + width, y + height});
 }
 
 // Close above the floor a slow vertical motion ends on the floor, and a slow horizontal one ends.

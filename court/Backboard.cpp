@@ -62,7 +62,8 @@ Backboard::Backboard(const char* className,
       left(kStartLeft),
       top(kStartTop),
       anchorX(0),
-      anchorY(0) {}
+      anchorY(0),
+      placedOn() {}
 
 Backboard::~Backboard() = default;
 
@@ -77,6 +78,8 @@ bool Backboard::OnCreate() {
   if (popupMenu == nullptr)
     return false;
   PlaceWindow(hwnd, left, top);
+  const Desktop& desktop = TheDesktop();
+  placedOn = desktop.Bounds(desktop.MonitorAt({left + width / 2, top + height / 2}));
   const HRGN outline =
       CreatePolygonRgn(backboardOutline, static_cast<int>(std::size(backboardOutline)), WINDING);
   return GiveRegionToWindow(hwnd, outline);
@@ -101,14 +104,17 @@ void Backboard::OnLButtonUp(WPARAM, int, int) {
     return;
   dragging = false;
   ReleaseCapture();
+  KeepOnDesktop(false);
 }
 
 // Without the capture the release may never reach the board, which would then follow the pointer
-// with no button held. The hoop stays where the drag left it. The board's own ReleaseCapture and a
-// second press, which takes the capture it already has, end nothing.
+// with no button held. The hoop stays where the drag left it, unless it is lost there. The board's
+// own ReleaseCapture and a second press, which takes the capture it already has, end nothing.
 void Backboard::OnCaptureChanged(HWND newCapture) {
-  if (newCapture != hwnd)
-    dragging = false;
+  if (newCapture == hwnd || !dragging)
+    return;
+  dragging = false;
+  KeepOnDesktop(false);
 }
 
 void Backboard::OnMouseMove(WPARAM, int x, int y) {
@@ -135,33 +141,58 @@ void Backboard::MoveAssembly(HWND net, HWND scoreboard) {
 
 void Backboard::OnSettingChange(UINT) {
   ReadDesktop();
-  KeepOnDesktop();
+  KeepOnDesktop(true);
 }
 
 void Backboard::OnDisplayChange() {
   ReadDesktop();
-  KeepOnDesktop();
+  KeepOnDesktop(true);
 }
 
-// The hoop stays where the user put it while the backboard's centre lies on a monitor. Left off
-// every monitor (its monitor went away, or shrank), it comes onto the nearest one, wholly inside
-// that monitor's work area where it fits. Without its net or scoreboard nothing moves, as in a
-// drag.
-void Backboard::KeepOnDesktop() {
+// The hoop stays where the user put it, even partly off the desktop, unless it is lost: no part
+// of it on any monitor, or, after the monitors changed, the monitor it was on gone (or changed).
+// Then it comes onto the monitor nearest the backboard's centre, wholly inside that monitor's work
+// area where it fits. The windows' own rectangles count, whatever moved them. Without its net or
+// scoreboard nothing moves, as in a drag.
+void Backboard::KeepOnDesktop(bool monitorsChanged) {
   const HWND net = FindCourtWindow("bballnet");
   const HWND scoreboard = FindCourtWindow("bballscoreb");
   RECT assembly;
-  if (net == nullptr || scoreboard == nullptr || !GetAssemblyRect(net, scoreboard, &assembly))
+  RECT board;
+  if (net == nullptr || scoreboard == nullptr || !GetAssemblyRect(net, scoreboard, &assembly) ||
+      !GetWindowRect(hwnd, &board))
     return;
+  left = board.left;
+  top = board.top;
   const Desktop& desktop = TheDesktop();
-  const POINT centre = {left + width / 2, top + height / 2};
-  const int monitor = desktop.MonitorAt(centre);
-  if (desktop.Contains(monitor, centre))
+  const int monitor =
+      desktop.MonitorAt({(board.left + board.right) / 2, (board.top + board.bottom) / 2});
+  const bool lost = IsLost(net, scoreboard, monitorsChanged);
+  placedOn = desktop.Bounds(monitor);
+  if (!lost)
     return;
   const RECT area = desktop.WorkArea(monitor);
   left += ShiftInto(assembly.left, assembly.right, area.left, area.right);
   top += ShiftInto(assembly.top, assembly.bottom, area.top, area.bottom);
   MoveAssembly(net, scoreboard);
+}
+
+bool Backboard::IsLost(HWND net, HWND scoreboard, bool monitorsChanged) const {
+  const Desktop& desktop = TheDesktop();
+  bool monitorThere = false;
+  bool partOnAMonitor = false;
+  const HWND windows[] = {hwnd, net, scoreboard};
+  for (int i = 0; i < desktop.count; ++i) {
+    const RECT bounds = desktop.Bounds(i);
+    monitorThere = monitorThere || EqualRect(&bounds, &placedOn);
+    for (const HWND window : windows) {
+      RECT rect;
+      RECT common;
+      partOnAMonitor = partOnAMonitor ||
+                       (GetWindowRect(window, &rect) && IntersectRect(&common, &rect, &bounds));
+    }
+  }
+  return (monitorsChanged && !monitorThere) || !partOnAMonitor;
 }
 
 // The screen rectangle that the backboard, the net and the scoreboard cover together.

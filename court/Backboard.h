@@ -1,8 +1,8 @@
 // The backboard: the largest window of the hoop and its handle. A left-button drag moves the whole
 // hoop (the application window, the backboard, the net and the scoreboard) with the grab point
 // fixed under the pointer; a right click opens the popup menu with Sound, Reset Score and Exit.
-// When the display or a setting changes it reads the monitors afresh for the whole toy, and
-// brings a hoop left off every monitor back onto the nearest one.
+// When the display or a setting changes it reads the monitors afresh for the whole toy; then, and
+// when a drag ends, it brings a lost hoop back onto the nearest monitor.
 // It owns the menu it loads, freed when its window is destroyed, and through SpriteWindow its
 // picture; its outline region belongs to the system once the window has accepted it.
 #pragma once
@@ -38,10 +38,12 @@ class Backboard : public SpriteWindow {
   int top;
   int anchorX;  // client point where the left button went down; meaningful while dragging
   int anchorY;
+  RECT placedOn;  // the bounds of the monitor that held the board's centre when last checked
 
  private:
   void MoveAssembly(HWND net, HWND scoreboard);
-  void KeepOnDesktop();
+  void KeepOnDesktop(bool monitorsChanged);
+  bool IsLost(HWND net, HWND scoreboard, bool monitorsChanged) const;
   bool GetAssemblyRect(HWND net, HWND scoreboard, RECT* rect) const;
   void ResetScore();
   void ToggleSoundItem();

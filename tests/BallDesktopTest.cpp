@@ -119,6 +119,17 @@ const std::vector<Monitor> kTaskbarsBesideTheSecond = {
     kPrimary,
     WithTaskbar(WithTaskbar(Screen(1024, 0, 1024, 768), Edge::kLeft, 40), Edge::kRight, 40)};
 
+// Layouts where the desktop goes on below a floor, or has a narrow part outside it between two
+// monitors.
+const std::vector<Monitor> kLShape = {kPrimary, Screen(500, 768, 1024, 768)};
+const std::vector<Monitor> kInsideALarger = {Screen(0, 0, 800, 600), Screen(0, 0, 1024, 768)};
+const std::vector<Monitor> kGapBeside = {kPrimary, Screen(1034, 0, 1024, 768)};
+const std::vector<Monitor> kTaskbarAboveTheSecond = {WithTaskbar(kPrimary, Edge::kBottom, 40),
+                                                     Screen(0, 768, 1024, 768)};
+const std::vector<Monitor> kTaskbarBesideTheSecond = {WithTaskbar(kPrimary, Edge::kRight, 48),
+                                                      Screen(1024, 0, 1024, 768)};
+const std::vector<Monitor> kPlugInBelow = {kPrimary, Screen(0, 768, 1024, 768)};
+
 constexpr int kNone = Ball::kNoContact;
 constexpr int kFloor = Ball::kFloorContact;
 constexpr int kWall = Ball::kWallContact;
@@ -172,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {1300, 550},
                                 {-400, 0},
                                 {1, 0},
-                                kWall,
-                                974,
+                                kFloor,
+                                718,
                                 0},
                       ThrowCase{"ThrownUpCrossesIntoTheMonitorAboveAndFallsBack",
                                 kStacked,
@@ -252,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {1300, 688},
                                 {-600, 0},
                                 {1, 0},
-                                kWall,
-                                974,
+                                kFloor,
+                                718,
                                 0},
                       ThrowCase{"RollsOverATaskbarAtTheLeftOfTheSecond",
                                 kTaskbarsBesideTheSecond,
@@ -270,6 +281,78 @@ INSTANTIATE_TEST_SUITE_P(
                                 {1, 0},
                                 kWall,
                                 1958,
+                                0},
+                      ThrowCase{"LetGoJustAboveTheSeamFallsToTheLowerFloor",
+                                kStacked,
+                                {500, -45},
+                                {0, 0},
+                                {1, 0},
+                                kFloor,
+                                718,
+                                0},
+                      ThrowCase{"LetGoOverTheOpeningOfAnLFallsToTheLowerMonitorsFloor",
+                                kLShape,
+                                {700, 718},
+                                {0, 0},
+                                {0, 1},
+                                kFloor,
+                                1486,
+                                1},
+                      ThrowCase{"LetGoOverTheLargerOfOverlappingMonitorsFallsToItsFloor",
+                                kInsideALarger,
+                                {300, 560},
+                                {0, 0},
+                                {0, 1},
+                                kFloor,
+                                718,
+                                1},
+                      ThrowCase{"FastThrowMeetsTheEdgeBeforeANarrowGap",
+                                kGapBeside,
+                                {970, 300},
+                                {3500, -60},
+                                {0},
+                                kWall,
+                                974,
+                                0},
+                      ThrowCase{"FastestThrowMeetsTheEdgeBeforeANarrowGap",
+                                kGapBeside,
+                                {900, 300},
+                                {20000, 0},
+                                {0},
+                                kWall,
+                                974,
+                                0},
+                      ThrowCase{"FastThrowDownMeetsTheTaskbarAboveTheSecond",
+                                kTaskbarAboveTheSecond,
+                                {500, 676},
+                                {0, 4800},
+                                {0},
+                                kFloor,
+                                678,
+                                0},
+                      ThrowCase{"FastestThrowDownMeetsTheTaskbarAboveTheSecond",
+                                kTaskbarAboveTheSecond,
+                                {500, 300},
+                                {0, 20000},
+                                {0},
+                                kFloor,
+                                678,
+                                0},
+                      ThrowCase{"FastThrowMeetsTheTaskbarBesideTheSecond",
+                                kTaskbarBesideTheSecond,
+                                {900, 300},
+                                {5000, 0},
+                                {0},
+                                kWall,
+                                926,
+                                0},
+                      ThrowCase{"FastestThrowMeetsTheTaskbarBesideTheSecond",
+                                kTaskbarBesideTheSecond,
+                                {500, 300},
+                                {20000, -100},
+                                {0},
+                                kWall,
+                                926,
                                 0}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return info.param.name; });
 
@@ -386,7 +469,13 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    974,
                    IDW_WALL},
-        ChangeCase{"MonitorAboveUnplugged", kStacked, {kPrimary}, {300, -50}, 0, 300, IDW_FLOOR},
+        ChangeCase{"MonitorAboveUnplugged",
+                   kStackedOverATaskbar,
+                   {kPrimary},
+                   {300, -80},
+                   0,
+                   300,
+                   IDW_FLOOR},
         ChangeCase{"MonitorAtNegativeXUnplugged",
                    kAtNegativeX,
                    {kPrimary},
@@ -401,6 +490,13 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    1774,
                    IDW_FLOOR},
+        ChangeCase{"MonitorPluggedInBelow",
+                   {kPrimary},
+                   kPlugInBelow,
+                   {300, 718},
+                   1,
+                   300,
+                   IDW_FLOOR},
         ChangeCase{"TaskbarAppearsOnTheSecond",
                    kSideBySide,
                    kTaskbarBelowTheSecond,
@@ -409,5 +505,105 @@ INSTANTIATE_TEST_SUITE_P(
                    1400,
                    IDW_FLOOR}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+// Thrown straight up from the lower floor of two stacked monitors at any speed up to the upper
+// monitor's ceiling, the ball falls back to that floor: none stops on the seam between them.
+TEST_F(BallDesktopTest, ThrowsUpIntoTheMonitorAboveAllFallBackToTheFloor) {
+  FakeDesktop fake(kStacked);
+  for (int speed = 1610; speed <= 2000; speed += 10) {
+    Place(500, 718, 0, -speed);
+    FlyToRest(kStacked);
+    SCOPED_TRACE("thrown up at " + std::to_string(speed));
+    ExpectRestingOn(kStacked, 0);
+  }
+}
+
+struct LedgeCase {
+  const char* name;
+  std::vector<Monitor> desktop;
+  Vector2 start;  // on the floor of the second, the shorter one
+  double speed;   // to the left
+};
+
+class BallLedgeTest : public BallDesktopTest, public ::testing::WithParamInterface<LedgeCase> {};
+
+// Rolling off the floor of the second monitor over the primary's, the ball keeps going left the
+// whole way, never faster than a step's roll, and drops beside the ledge without a sound until it
+// lands on the primary's floor; every sound is of that landing.
+TEST_P(BallLedgeTest, BallRollingOffALedgeDropsBesideItWithoutTurningBack) {
+  const LedgeCase& c = GetParam();
+  FakeDesktop fake(c.desktop);
+  Place(c.start.x, c.start.y, -c.speed, 0);
+  const size_t soundsBefore = Sounds().size();
+  const double mostPerStep = c.speed * kStepMs / 1000;
+  double lastX = ball->position.x;
+  bool landed = false;
+  for (int i = 0; i < kMaxSteps && !Resting(); ++i) {
+    Fly();
+    ASSERT_LE(ball->position.x, lastX) << "at step " << i;
+    ASSERT_LE(lastX - ball->position.x, mostPerStep) << "at step " << i;
+    ASSERT_LE(ball->velocity.x, 0) << "at step " << i;
+    landed = landed || ball->position.y == FloorOf(c.desktop[0]);
+    if (!landed) {
+      ASSERT_EQ(Sounds().size(), soundsBefore) << "at step " << i;
+    }
+    lastX = ball->position.x;
+  }
+  ExpectRestingOn(c.desktop, 0);
+  EXPECT_LT(ball->position.x, 974);
+  ASSERT_GT(Sounds().size(), soundsBefore);
+  for (size_t i = soundsBefore; i < Sounds().size(); ++i)
+    EXPECT_EQ(Sounds()[i], IDW_FLOOR);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ledges,
+    BallLedgeTest,
+    ::testing::Values(LedgeCase{"SlowOffAShorterMonitor", kShorterBeside, {1100, 550}, 150},
+                      LedgeCase{"FastOffAShorterMonitor", kShorterBeside, {1300, 550}, 600},
+                      LedgeCase{"OffTheTaskbarStepOfTheSecond",
+                                kTaskbarBelowTheSecond,
+                                {1100, 688},
+                                150}),
+    [](const ::testing::TestParamInfo<LedgeCase>& info) { return info.param.name; });
+
+struct StripCase {
+  const char* name;
+  std::vector<Monitor> desktop;
+  Vector2 start;      // on the primary
+  Vector2 direction;  // of the throw, a unit vector
+};
+
+class BallStripTest : public BallDesktopTest, public ::testing::WithParamInterface<StripCase> {};
+
+// However hard it is thrown at a gap or a taskbar between the primary and the second, the ball
+// never reaches the second.
+TEST_P(BallStripTest, NoThrowPassesAStripOutsideTheDesktop) {
+  const StripCase& c = GetParam();
+  FakeDesktop fake(c.desktop);
+  for (int speed = 500; speed <= 20000; speed += 1500) {
+    Place(c.start.x, c.start.y, c.direction.x * speed, c.direction.y * speed);
+    for (int i = 0; i < kMaxSteps && !Resting(); ++i) {
+      Fly();
+      ASSERT_NE(MonitorHolding(c.desktop, BallWindowRect()), 1)
+          << "thrown at " << speed << ", step " << i << ": " << ball->position.x << ", "
+          << ball->position.y;
+    }
+    ExpectRestingOn(c.desktop, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strips,
+    BallStripTest,
+    ::testing::Values(StripCase{"AGap", kGapBeside, {900, 300}, {1, 0}},
+                      StripCase{"AGapThrownUpwards", kGapBeside, {700, 600}, {0.8, -0.6}},
+                      StripCase{"ATaskbarBelow", kTaskbarAboveTheSecond, {500, 300}, {0, 1}},
+                      StripCase{"ATaskbarBelowThrownAslant",
+                                kTaskbarAboveTheSecond,
+                                {300, 200},
+                                {0.6, 0.8}},
+                      StripCase{"ATaskbarBeside", kTaskbarBesideTheSecond, {500, 300}, {1, 0}}),
+    [](const ::testing::TestParamInfo<StripCase>& info) { return info.param.name; });
 
 }  // namespace

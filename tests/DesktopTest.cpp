@@ -4,12 +4,15 @@
 // back onto the desktop when its monitor goes away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/CourtAssembly.h"
 #include "tests/FakeDesktop.h"
 #include "window/Desktop.h"
+#include "window/MonitorList.h"
+#include "window/PlayAreas.h"
 
 namespace {
 
@@ -155,11 +158,15 @@ class HoopOnTheDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(court.Create()); }
 
-  void PlaceHoop(int left, int top) {
+  void DragHoop(int left, int top) {
     SendMessageA(court.backboard.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MousePoint(0, 0));
     SendMessageA(court.backboard.hwnd, WM_MOUSEMOVE, MK_LBUTTON,
                  MousePoint(left - court.backboard.left, top - court.backboard.top));
     SendMessageA(court.backboard.hwnd, WM_LBUTTONUP, 0, MousePoint(0, 0));
+  }
+
+  void PlaceHoop(int left, int top) {
+    DragHoop(left, top);
     ASSERT_EQ(WindowCorner(court.backboard.hwnd).x, left);
     ASSERT_EQ(WindowCorner(court.backboard.hwnd).y, top);
   }
@@ -259,6 +266,130 @@ TEST_F(HoopOnTheDesktopTest, SettingChangeBringsBackAHoopWhoseMonitorIsGone) {
   FakeDesktop::Report({kPrimary});
   SendMessageA(court.backboard.hwnd, WM_SETTINGCHANGE, 0, 0);
   ExpectHoopAt(837, 200);
+}
+
+struct KeptHoopCase {
+  const char* name;
+  std::vector<Monitor> desktop;
+  POINT dragged;  // where the drag leaves the backboard's top-left corner
+  POINT kept;     // where it is after the drag, and after a setting change
+};
+
+class KeptHoopTest : public HoopOnTheDesktopTest,
+                     public ::testing::WithParamInterface<KeptHoopCase> {};
+
+// A hoop with some part on a monitor stays where the drag left it, through any later setting
+// change; one with no part on any monitor comes back at once, when the drag ends.
+TEST_P(KeptHoopTest, IsBroughtBackOnlyWhenLostAndAtOnce) {
+  const KeptHoopCase& c = GetParam();
+  FakeDesktop fake(c.desktop);
+  DragHoop(c.dragged.x, c.dragged.y);
+  ExpectHoopAt(c.kept.x, c.kept.y);
+  SendMessageA(court.backboard.hwnd, WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
+  ExpectHoopAt(c.kept.x, c.kept.y);
+  SendMessageA(court.backboard.hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+  ExpectHoopAt(c.kept.x, c.kept.y);
+}
+
+const std::vector<Monitor> kShorterBeside = {kPrimary, Screen(1024, 0, 800, 600)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags,
+    KeptHoopTest,
+    ::testing::Values(KeptHoopCase{"CentreOffTheLeftOfTheOnlyMonitor",
+                                   {kPrimary},
+                                   {-120, 300},
+                                   {-120, 300}},
+                      KeptHoopCase{"CentreBelowTheOnlyMonitor", {kPrimary}, {400, 720}, {400, 720}},
+                      KeptHoopCase{"PartlyInTheGapUnderTheShorterMonitor",
+                                   kShorterBeside,
+                                   {1300, 560},
+                                   {1300, 560}},
+                      KeptHoopCase{"WhollyInTheGapUnderTheShorterMonitor",
+                                   kShorterBeside,
+                                   {1300, 650},
+                                   {1300, 422}},
+                      KeptHoopCase{"WhollyOffTheOnlyMonitor", {kPrimary}, {-400, 300}, {0, 300}}),
+    [](const ::testing::TestParamInfo<KeptHoopCase>& info) { return info.param.name; });
+
+// A hoop left partly on the primary when the monitor that held it is unplugged comes wholly onto
+// the primary.
+TEST_F(HoopOnTheDesktopTest, HoopWhoseMonitorIsGoneComesBackThoughPartOfItIsOnAnother) {
+  FakeDesktop fake(kShorterBeside);
+  PlaceHoop(950, 200);
+  FakeDesktop::Report({kPrimary});
+  SendMessageA(court.backboard.hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+  ExpectHoopAt(837, 200);
+}
+
+struct MonitorListCase {
+  const char* name;
+  int count;    // monitors listed, each 100 pixels to the right of the one before
+  int primary;  // which of them is the primary; -1 for none
+  int kept;
+};
+
+class MonitorListTest : public ::testing::TestWithParam<MonitorListCase> {};
+
+// The list keeps the primary first and the others in their order, as many as fit; with more than
+// fit, the primary takes the place of the last other one.
+TEST_P(MonitorListTest, KeepsThePrimaryFirstHoweverManyAreListed) {
+  const MonitorListCase& c = GetParam();
+  Monitor monitors[Desktop::kMaxMonitors] = {};
+  MonitorList list(monitors, Desktop::kMaxMonitors);
+  for (int i = 0; i < c.count; ++i)
+    list.Add(Screen(100 * i, 0, 100, 100), i == c.primary);
+  ASSERT_EQ(list.Count(), c.kept);
+  std::vector<int> lefts;
+  for (int i = 0; i < list.Count(); ++i)
+    lefts.push_back(monitors[i].bounds.left / 100);
+  std::vector<int> expected;
+  if (c.primary >= 0)
+    expected.push_back(c.primary);
+  for (int i = 0; static_cast<int>(expected.size()) < c.kept; ++i)
+    if (i != c.primary)
+      expected.push_back(i);
+  std::sort(lefts.begin() + (c.primary >= 0 ? 1 : 0), lefts.end());
+  EXPECT_EQ(lefts, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists,
+    MonitorListTest,
+    ::testing::Values(MonitorListCase{"PrimaryFirst", 3, 0, 3},
+                      MonitorListCase{"PrimaryLast", 3, 2, 3},
+                      MonitorListCase{"PrimaryAfterTheSixteenth", 20, 17, 16},
+                      MonitorListCase{"PrimarySixteenthOfSixteen", 16, 15, 16},
+                      MonitorListCase{"NoPrimaryAmongMany", 18, -1, 16}),
+    [](const ::testing::TestParamInfo<MonitorListCase>& info) { return info.param.name; });
+
+const std::vector<Monitor> kGapBeside = {Screen(0, 0, 1024, 768), Screen(1034, 0, 1024, 768)};
+const std::vector<Monitor> kLShape = {Screen(0, 0, 1024, 768), Screen(500, 768, 1024, 768)};
+
+// A ball-sized rectangle stretched straight down, and moved along a path, on an L and beside a gap.
+TEST(PlayAreasTest, StretchFindsTheDesktopsEndAndReachTheLastHeldPlaceOnAPath) {
+  {
+    FakeDesktop fake(kLShape);
+    const PlayAreas areas(TheDesktop());
+    EXPECT_EQ(areas.Stretch({100, 300, 150, 350}, Side::kBottom), 768);
+    EXPECT_EQ(areas.Stretch({700, 300, 750, 350}, Side::kBottom), 1536);
+    EXPECT_EQ(areas.Stretch({480, 300, 530, 350}, Side::kBottom), 768);
+    EXPECT_EQ(areas.Stretch({700, 1000, 750, 1050}, Side::kLeft), 500);
+    EXPECT_EQ(areas.Stretch({700, 1000, 750, 1050}, Side::kTop), 0);
+    EXPECT_EQ(areas.Reach(700, 300, 0, 500, {50, 50}), 1);
+  }
+  FakeDesktop fake(kGapBeside);
+  const PlayAreas areas(TheDesktop());
+  EXPECT_EQ(areas.Stretch({900, 300, 950, 350}, Side::kRight), 1024);
+  EXPECT_TRUE(areas.Hold({1040, 300, 1090, 350}));
+  EXPECT_FALSE(areas.Hold({1000, 300, 1050, 350}));
+  // From x 970 to 1140 the ball is last held at 974: 4 of the 170 pixels.
+  EXPECT_DOUBLE_EQ(areas.Reach(970, 300, 170, 0, {50, 50}), 4.0 / 170);
+  EXPECT_DOUBLE_EQ(areas.Reach(970, 300, 4, 0, {50, 50}), 1);
+  EXPECT_DOUBLE_EQ(areas.Reach(1900, 300, 0, 400, {50, 50}), 1);
+  EXPECT_LT(areas.Reach(1900, 300, 0, 500, {50, 50}), 1);
+  EXPECT_TRUE(areas.Touch({1020, 0, 1040, 10}));
+  EXPECT_FALSE(areas.Touch({1024, 0, 1034, 10}));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ KESTROW_PACKAGES=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
   binutils-mingw-w64-x86-64
   wine wine32:i386 wine64
-  xvfb xauth xdotool x11-utils imagemagick xserver-xephyr
+  xvfb xauth xdotool x11-utils imagemagick xserver-xephyr xserver-xorg-core
+  xserver-xorg-video-dummy
   libx11-6 libxfixes3
   googletest
   libasound2 libasound2:i386

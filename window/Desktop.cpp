@@ -1,39 +1,25 @@
 #include "window/Desktop.h"
 
-#include <utility>
+#include "window/MonitorList.h"
+#include "window/PlayAreas.h"
 
 namespace {
 
-struct MonitorList {
-  Monitor* monitors;
-  int capacity;
-  int count;
-};
-
-// Keeps each monitor that the system describes, the primary at the front; stops when the list
-// is full.
+// Keeps each monitor that the system describes; the list keeps the primary however many come.
 BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, RECT*, LPARAM listAddress) {
   auto* list = reinterpret_cast<MonitorList*>(listAddress);
   MONITORINFO info = {};
   info.cbSize = sizeof info;
-  if (!GetMonitorInfoA(handle, &info))
-    return TRUE;
-  Monitor& added = list->monitors[list->count];
-  added = {info.rcMonitor, info.rcWork};
-  if (info.dwFlags & MONITORINFOF_PRIMARY)
-    std::swap(added, list->monitors[0]);
-  ++list->count;
-  return list->count < list->capacity;
+  if (GetMonitorInfoA(handle, &info))
+    list->Add({info.rcMonitor, info.rcWork}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
+  return TRUE;
 }
 
 int RealMonitors(Monitor* monitors, int capacity) {
-  MonitorList list = {monitors, capacity, 0};
-  // A full list ends the enumeration early, which EnumDisplayMonitors may report as a failure;
-  // the monitors kept are good all the same.
-  if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list)) &&
-      list.count < capacity)
+  MonitorList list(monitors, capacity);
+  if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list)))
     return 0;
-  return list.count;
+  return list.Count();
 }
 
 BOOL RealWorkArea(RECT* area) {
@@ -53,17 +39,6 @@ long long SquaredDistance(const RECT& rect, POINT point) {
   const long long dx = OutsideBy(rect.left, rect.right, point.x);
   const long long dy = OutsideBy(rect.top, rect.bottom, point.y);
   return dx * dx + dy * dy;
-}
-
-// Where the edges of the areas cut [low, high), low included: the first coordinate of every
-// piece between two cuts. Returns how many.
-int Cuts(long low, long high, const long* edges, int edgeCount, long* cuts) {
-  int count = 0;
-  cuts[count++] = low;
-  for (int i = 0; i < edgeCount; ++i)
-    if (low < edges[i] && edges[i] < high)
-      cuts[count++] = edges[i];
-  return count;
 }
 
 Desktop lastRead;
@@ -120,33 +95,8 @@ RECT Desktop::PlayArea(int monitor) const {
   return {bounds.left, bounds.top, work.right, work.bottom};
 }
 
-// The play areas' edges cut the rectangle into pieces that no edge crosses, so each piece lies
-// wholly inside a play area or wholly outside it, and its top-left pixel tells which.
 bool Desktop::InPlay(const RECT& rect) const {
-  RECT areas[kMaxMonitors];
-  long xEdges[2 * kMaxMonitors];
-  long yEdges[2 * kMaxMonitors];
-  for (int i = 0; i < count; ++i) {
-    areas[i] = PlayArea(i);
-    xEdges[2 * i] = areas[i].left;
-    xEdges[2 * i + 1] = areas[i].right;
-    yEdges[2 * i] = areas[i].top;
-    yEdges[2 * i + 1] = areas[i].bottom;
-  }
-  long xs[2 * kMaxMonitors + 1];
-  long ys[2 * kMaxMonitors + 1];
-  const int xCount = Cuts(rect.left, rect.right, xEdges, 2 * count, xs);
-  const int yCount = Cuts(rect.top, rect.bottom, yEdges, 2 * count, ys);
-  for (int xi = 0; xi < xCount; ++xi) {
-    for (int yi = 0; yi < yCount; ++yi) {
-      bool inside = false;
-      for (int i = 0; i < count && !inside; ++i)
-        inside = PtInRect(&areas[i], {xs[xi], ys[yi]}) != 0;
-      if (!inside)
-        return false;
-    }
-  }
-  return true;
+  return PlayAreas(*this).Hold(rect);
 }
 
 const Desktop& TheDesktop() {
