@@ -1,12 +1,14 @@
 // The flight step: the time since the last step, run in 20 ms sub-steps of gravity, drag and
 // movement, ended early by the first contact with an edge, or as soon as the ball lies at rest.
-// Every sub-step places the ball; its window follows once, when the step is over: nothing is
-// painted in between, and moving a window is by far the dearest thing a step does. The edges are
+// Every sub-step places the ball and records its state; the window follows when the step is
+// over, at once or through the presenter, which shows the places in between at the display's
+// pace. Nothing is painted during the step itself. The edges are
 // those of the play area of the monitor that holds the ball, and each is a wall only where the
 // desktop ends.
 #include "ball/Ball.h"
 
 #include "app/GameState.h"
+#include "ball/BallPresenter.h"
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
 
@@ -43,9 +45,37 @@ int Ball::Step() {
   elapsedMs = physicsClock.Elapsed() * kMillisecondsPerSecond;
   physicsClock.Restart();
 
+  record.Begin(position, frame);
   const int contact = FlySubSteps();
-  if (windowBehind)
+  if (presenter != nullptr)
+    presenter->Add(record, elapsedMs);
+  else if (windowBehind)
     MoveWindowToPosition();
+  return contact;
+}
+
+void Ball::PresentFlightThrough(BallPresenter* flightPresenter) {
+  presenter = flightPresenter;
+}
+
+void Ball::Sound(int id) {
+  if (presenter != nullptr)
+    subStepSound = id;
+  else
+    PlayEffect(id, instance);
+}
+
+void Ball::ShowScore() {
+  if (presenter != nullptr)
+    subStepScored = true;
+  else
+    InvalidateRect(GetParent(hwnd), nullptr, FALSE);
+}
+
+int Ball::RecordSubStep(double flownMs, int contact) {
+  record.Add({flownMs, position, frame, subStepSound, subStepScored});
+  subStepSound = FlightRecord::kNoSound;
+  subStepScored = false;
   return contact;
 }
 
@@ -54,8 +84,10 @@ int Ball::FlySubSteps() {
   if (!(remainingMs > 0))
     return kNoContact;
   resting = false;
+  double flownMs = 0;
   for (;;) {
     const double dt = SubStepSeconds(remainingMs);
+    flownMs += dt * kMillisecondsPerSecond;
     const Vector2 before = position;
     const bool wasStill = IsStill(velocity);
     const Vector2 timeStep(dt, dt);
@@ -64,16 +96,17 @@ int Ball::FlySubSteps() {
     Vector2 newPosition = position + velocity * timeStep;
 
     if (HitFloor(newPosition))
-      return kFloorContact;
+      return RecordSubStep(flownMs, kFloorContact);
     if (HitCeiling(newPosition))
-      return kCeilingContact;
+      return RecordSubStep(flownMs, kCeilingContact);
     if (HitLeftWall(newPosition) || HitRightWall(newPosition))
-      return kWallContact;
+      return RecordSubStep(flownMs, kWallContact);
 
     SettleNearFloor(&newPosition);
     if (shotInFlight)
       CheckHoop(&newPosition);
     UpdatePosition(newPosition);
+    RecordSubStep(flownMs, kNoContact);
     if (SubStepChangedNothing(dt, before, wasStill)) {
       resting = true;
       return kNoContact;
@@ -133,7 +166,7 @@ bool Ball::HitFloor(Vector2 newPosition) {
     velocity.y = velocity.y * kBounceFactor;
     newPosition.y = FloorY();
     UpdatePosition(newPosition);
-    PlayEffect(IDW_FLOOR, instance);
+    Sound(IDW_FLOOR);
     return true;
   }
   return false;
@@ -145,7 +178,7 @@ bool Ball::HitCeiling(Vector2 newPosition) {
     velocity.y = velocity.y * kBounceFactor;
     newPosition.y = CeilingY();
     UpdatePosition(newPosition);
-    PlayEffect(IDW_FLOOR, instance);
+    Sound(IDW_FLOOR);
     return true;
   }
   return false;
@@ -157,7 +190,7 @@ bool Ball::HitLeftWall(Vector2 newPosition) {
     velocity.x = velocity.x * kBounceFactor;
     newPosition.x = LeftWallX();
     UpdatePosition(newPosition);
-    PlayEffect(IDW_WALL, instance);
+    Sound(IDW_WALL);
     return true;
   }
   return false;
@@ -168,7 +201,7 @@ bool Ball::HitRightWall(Vector2 newPosition) {
     velocity.x = velocity.x * kBounceFactor;
     newPosition.x = RightWallX() - width;
     UpdatePosition(newPosition);
-    PlayEffect(IDW_WALL, instance);
+    Sound(IDW_WALL);
     return true;
   }
   return false;
