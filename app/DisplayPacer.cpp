@@ -14,6 +14,7 @@ constexpr DWORD kUnknownRate = 1;         // a rate of 0 or 1 is the hardware's 
 constexpr int kProbeFlushes = 3;
 constexpr double kWaitingFlushesSeconds = 0.004;
 constexpr double kHundredNanosecondsPerSecond = 1e7;
+constexpr double kMillisecondsPerSecond = 1000.0;
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, from Windows 10 1803 on.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
 
@@ -21,14 +22,31 @@ using DwmIsCompositionEnabledCall = HRESULT(WINAPI*)(BOOL*);
 using DwmFlushCall = HRESULT(WINAPI*)();
 using CreateWaitableTimerExWCall = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
 
+// The compositor's calls, looked up at the first use; nullptr where dwmapi or the call is missing.
+struct DwmCalls {
+  bool looked;
+  DwmIsCompositionEnabledCall isCompositionEnabled;
+  DwmFlushCall flush;
+};
+DwmCalls dwm = {false, nullptr, nullptr};
+
+const DwmCalls& Dwm() {
+  if (!dwm.looked) {
+    dwm.looked = true;
+    dwm.isCompositionEnabled =
+        FindSystemFunction<DwmIsCompositionEnabledCall>(kDwmLibrary, "DwmIsCompositionEnabled");
+    dwm.flush = FindSystemFunction<DwmFlushCall>(kDwmLibrary, "DwmFlush");
+  }
+  return dwm;
+}
+
 HRESULT WINAPI RealDwmIsCompositionEnabled(BOOL* enabled) {
-  static const auto call =
-      FindSystemFunction<DwmIsCompositionEnabledCall>(kDwmLibrary, "DwmIsCompositionEnabled");
+  const DwmIsCompositionEnabledCall call = Dwm().isCompositionEnabled;
   return call != nullptr ? call(enabled) : E_NOTIMPL;
 }
 
 HRESULT WINAPI RealDwmFlush() {
-  static const auto call = FindSystemFunction<DwmFlushCall>(kDwmLibrary, "DwmFlush");
+  const DwmFlushCall call = Dwm().flush;
   return call != nullptr ? call() : E_NOTIMPL;
 }
 
@@ -79,10 +97,18 @@ DisplayPacer::~DisplayPacer() {
     CloseHandle(timer);
 }
 
+// The compositor's flush cannot be cut short: when the time left is shorter than a refresh, the
+// loop's own deadline comes first, and the next flush waits for the composition after it.
 bool DisplayPacer::WaitForRefresh(DWORD timeoutMs) {
-  if (CompositorWaits())
-    return SUCCEEDED(displayCalls.dwmFlush());
-  return WaitForTimer(timeoutMs);
+  if (periodSeconds == 0)
+    periodSeconds = RefreshPeriodSeconds(window);
+  if (!CompositorWaits())
+    return WaitForTimer(timeoutMs);
+  if (timeoutMs < periodSeconds * kMillisecondsPerSecond) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return false;
+  }
+  return SUCCEEDED(displayCalls.dwmFlush());
 }
 
 // Asked once: whether composition is on and its flush really waits for the next composition.
@@ -120,8 +146,6 @@ bool DisplayPacer::WaitForTimer(DWORD timeoutMs) {
 
 // One refresh period after the last, or after now when the last lies a period or more behind.
 void DisplayPacer::ArmTimer() {
-  if (periodSeconds == 0)
-    periodSeconds = RefreshPeriodSeconds(window);
   const double now = clock.Elapsed();
   nextRefresh += periodSeconds;
   if (nextRefresh <= now)

@@ -15,7 +15,8 @@ class DisplayPacer {
   DisplayPacer& operator=(const DisplayPacer&) = delete;
 
   // Sleeps until the next refresh, or until input arrives or timeoutMs run out; true when the
-  // refresh came. The compositor's wait ends only with the composition.
+  // refresh came. The compositor's wait ends only with the composition, so with less than a
+  // refresh left it waits for the timeout or input instead.
   bool WaitForRefresh(DWORD timeoutMs);
 
   // No picture is waited for any more: the timer is disarmed, and the next wait starts afresh

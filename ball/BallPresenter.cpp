@@ -12,25 +12,48 @@ constexpr double kMillisecondsPerSecond = 1000.0;
 }  // namespace
 
 BallPresenter::BallPresenter(SpriteWindow* window)
-    : window(window), shownX(0), shownY(0), shownFrame(0), shownOnce(false) {}
+    : window(window),
+      keys(),
+      firstKey(0),
+      keyCount(0),
+      shownX(0),
+      shownY(0),
+      shownFrame(0),
+      shownOnce(false) {}
+
+BallPresenter::Key& BallPresenter::KeyAt(std::size_t index) {
+  return keys[(firstKey + index) % kMaxKeys];
+}
+
+void BallPresenter::PushKey(const Key& key) {
+  if (keyCount == kMaxKeys)
+    PopKey();
+  keys[(firstKey + keyCount) % kMaxKeys] = key;
+  ++keyCount;
+}
+
+void BallPresenter::PopKey() {
+  firstKey = (firstKey + 1) % kMaxKeys;
+  --keyCount;
+}
 
 double BallPresenter::NowMs() const {
   return clock.Elapsed() * kMillisecondsPerSecond;
 }
 
 void BallPresenter::Add(const FlightRecord& record, double stepMs) {
-  const std::vector<FlightRecord::State>& states = record.States();
-  if (states.size() < 2)
+  if (record.Count() < 2)
     return;
-  if (keys.empty())
-    shownPosition = states.front().position;
+  if (keyCount == 0)
+    shownPosition = record.At(0).position;
   const double stepBeganMs = NowMs() - stepMs + kDelayMs;
-  for (const FlightRecord::State& state : states) {
+  for (std::size_t i = 0; i < record.Count(); ++i) {
+    const FlightRecord::State& state = record.At(i);
     // The step's clock and the presenter's are read a moment apart: never back in time.
     double showAtMs = stepBeganMs + state.atMs;
-    if (!keys.empty())
-      showAtMs = std::max(showAtMs, keys.back().showAtMs);
-    keys.push_back({showAtMs, state});
+    if (keyCount > 0)
+      showAtMs = std::max(showAtMs, KeyAt(keyCount - 1).showAtMs);
+    PushKey({showAtMs, state});
   }
 }
 
@@ -41,31 +64,31 @@ bool BallPresenter::HasNews(const Key& key) {
 // The states whose time has come are passed, except that a state that sounds or scores is shown
 // as it is, at the first refresh that reaches it, so that its picture comes with its news.
 bool BallPresenter::ShowNow() {
-  if (keys.empty())
+  if (keyCount == 0)
     return false;
   const double now = NowMs();
-  if (now < keys.front().showAtMs)
+  if (now < KeyAt(0).showAtMs)
     return true;
-  while (keys.size() > 1 && keys[1].showAtMs <= now) {
-    keys.pop_front();
-    if (HasNews(keys.front()))
+  while (keyCount > 1 && KeyAt(1).showAtMs <= now) {
+    PopKey();
+    if (HasNews(KeyAt(0)))
       break;
   }
-  Key& from = keys.front();
-  if (HasNews(from) || keys.size() == 1) {
+  Key& from = KeyAt(0);
+  if (HasNews(from) || keyCount == 1) {
     Show(from.state.position, from.state.frame);
     if (from.state.scored)
       ShowScore();
     Sound(from.state.sound);
     from.state.sound = FlightRecord::kNoSound;
     from.state.scored = false;
-    if (keys.size() == 1) {
-      keys.clear();
+    if (keyCount == 1) {
+      keyCount = 0;
       return false;
     }
     return true;
   }
-  const Key& to = keys[1];
+  const Key& to = KeyAt(1);
   const double span = to.showAtMs - from.showAtMs;
   const double share = span > 0 ? (now - from.showAtMs) / span : 1;
   const Vector2 along = from.state.position +
@@ -98,12 +121,13 @@ void BallPresenter::Sound(int sound) {
 }
 
 void BallPresenter::Drop(Vector2* place) {
-  if (keys.empty())
+  if (keyCount == 0)
     return;
   *place = shownPosition;
-  const bool scored = std::any_of(keys.begin(), keys.end(),
-                                  [](const Key& key) { return key.state.scored; });
+  bool scored = false;
+  for (std::size_t i = 0; i < keyCount; ++i)
+    scored = scored || KeyAt(i).state.scored;
   if (scored)
     ShowScore();
-  keys.clear();
+  keyCount = 0;
 }

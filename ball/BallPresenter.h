@@ -4,7 +4,7 @@
 // a basket's new score shown, at the refresh whose picture shows that sub-step's state.
 #pragma once
 
-#include <deque>
+#include <cstddef>
 
 #include "app/Stopwatch.h"
 #include "ball/FlightRecord.h"
@@ -39,6 +39,12 @@ class BallPresenter {
     FlightRecord::State state;
   };
 
+  // The keys still to be passed, oldest first, in a ring; when it is full the oldest goes.
+  static constexpr std::size_t kMaxKeys = 4 * FlightRecord::kMaxStates;
+  Key& KeyAt(std::size_t index);
+  void PushKey(const Key& key);
+  void PopKey();
+
   double NowMs() const;
   void Show(const Vector2& position, int frame);
   void ShowScore();
@@ -47,7 +53,9 @@ class BallPresenter {
 
   SpriteWindow* window;
   Stopwatch clock;
-  std::deque<Key> keys;  // still to be passed, the first one already reached
+  Key keys[kMaxKeys];      // still to be passed, the first one already reached
+  std::size_t firstKey;
+  std::size_t keyCount;
   Vector2 shownPosition;
   int shownX;
   int shownY;

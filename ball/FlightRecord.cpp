@@ -1,16 +1,16 @@
 #include "ball/FlightRecord.h"
 
 void FlightRecord::Begin(const Vector2& position, int frame) {
-  states.clear();
-  states.push_back({0, position, frame, kNoSound, false});
+  states[0] = {0, position, frame, kNoSound, false};
+  count = 1;
 }
 
 void FlightRecord::Add(const State& state) {
-  if (states.size() < kMaxStates) {
-    states.push_back(state);
+  if (count < kMaxStates) {
+    states[count++] = state;
     return;
   }
-  State& last = states.back();
+  State& last = states[count - 1];
   const int earlierSound = last.sound;
   const bool earlierScore = last.scored;
   last = state;
@@ -19,6 +19,10 @@ void FlightRecord::Add(const State& state) {
   last.scored = last.scored || earlierScore;
 }
 
-const std::vector<FlightRecord::State>& FlightRecord::States() const {
-  return states;
+std::size_t FlightRecord::Count() const {
+  return count;
+}
+
+const FlightRecord::State& FlightRecord::At(std::size_t index) const {
+  return states[index];
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "ball/Vector2.h"
 
@@ -27,8 +26,10 @@ class FlightRecord {
   void Begin(const Vector2& position, int frame);
   void Add(const State& state);
 
-  const std::vector<State>& States() const;
+  std::size_t Count() const;
+  const State& At(std::size_t index) const;
 
  private:
-  std::vector<State> states;
+  State states[kMaxStates];
+  std::size_t count = 0;
 };

@@ -402,7 +402,7 @@ class FrameLoopPictureTest : public FrameLoopTest {
     displayCalls = {FakeCompositionEnabled, FakeFlush, FakeRefreshRate, FakeCreateTimer,
                     FakeSetTimer};
     display = FakeDisplay();
-    tickAdvances = {51, 0};  // after the first tick only the display moves the clock
+    tickAdvances = {51, 1};  // after the first tick mostly the display moves the clock
   }
   void TearDown() override {
     displayCalls = savedDisplayCalls;
@@ -440,7 +440,9 @@ class FrameLoopPictureTest : public FrameLoopTest {
 };
 
 // The first wait asks the compositor three flushes, 16 ticks each, to see that it waits; they
-// take the first interval. From then on a picture follows each flush.
+// take the first interval. From then on a picture follows each flush, one refresh after the last
+// (give or take a tick of the clock), unless less than a refresh is left before the next step:
+// that step is not put off.
 TEST_F(FrameLoopPictureTest, ShowsAPictureAfterEachFlushOfACompositorThatWaits) {
   int pictures = 0;
   RunWithPictures(&pictures);
@@ -455,9 +457,12 @@ TEST_F(FrameLoopPictureTest, ShowsAPictureAfterEachFlushOfACompositorThatWaits) 
       return moments[i - 1] < step && step <= moments[i];
     });
     if (!stepBetween) {
-      EXPECT_EQ(moments[i] - moments[i - 1], 16) << "picture " << i;
+      EXPECT_GE(moments[i] - moments[i - 1], 16) << "picture " << i;
+      EXPECT_LE(moments[i] - moments[i - 1], 17) << "picture " << i;
     }
   }
+  for (size_t k = 2; k < steps.size(); ++k)
+    EXPECT_LE(steps[k] - steps[k - 1], 52) << "step " << k;
   for (size_t k = 2; k < steps.size(); ++k)
     EXPECT_GE(std::count_if(moments.begin(), moments.end(),
                             [&](LONGLONG at) { return steps[k - 1] < at && at < steps[k]; }),
