@@ -37,6 +37,13 @@ class DisplayPacer {
   int compositorDecision;  // -1 undecided, 0 the compositor returns at once, 1 it waits
 };
 
+using SetWaitableTimerCall = BOOL(WINAPI*)(HANDLE timer,
+                                           const LARGE_INTEGER* dueTime,
+                                           LONG periodMs,
+                                           PTIMERAPCROUTINE completion,
+                                           LPVOID argument,
+                                           BOOL resume);
+
 // The system calls the pacer makes. Tests replace them to control the refresh; each defaults to
 // the real call, the compositor's looked up in dwmapi.dll at run time (E_NOTIMPL without it).
 struct DisplayCalls {
@@ -46,11 +53,6 @@ struct DisplayCalls {
   DWORD (*refreshRate)(const wchar_t* device);
   // A high-resolution waitable timer where the system has one, else a plain one.
   HANDLE (*createTimer)();
-  BOOL(WINAPI* setTimer)(HANDLE timer,
-                         const LARGE_INTEGER* dueTime,
-                         LONG periodMs,
-                         PTIMERAPCROUTINE completion,
-                         LPVOID argument,
-                         BOOL resume);
+  SetWaitableTimerCall setTimer;
 };
 extern DisplayCalls displayCalls;

@@ -130,11 +130,11 @@ class Ball : public RoundSpriteWindow {
   // Records the sub-step that has just ended flownMs into the step; returns contact.
   int RecordSubStep(double flownMs, int contact);
 
-  bool windowBehind;          // the ball has moved since its window last followed it
-  BallPresenter* presenter;   // shows the flight; not owned; nullptr: the window follows each step
-  FlightRecord record;        // the states of the last step
-  int subStepSound;           // the sound the current sub-step made, for its recorded state
-  bool subStepScored;         // the current sub-step scored
+  bool windowBehind;         // the ball has moved since its window last followed it
+  BallPresenter* presenter;  // shows the flight; not owned; nullptr: the window follows each step
+  FlightRecord record;       // the states of the last step
+  int subStepSound;          // the sound the current sub-step made, for its recorded state
+  bool subStepScored;        // the current sub-step scored
 };
 
 // The right edge of the primary monitor's work area, asked afresh.

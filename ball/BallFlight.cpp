@@ -2,9 +2,8 @@
 // movement, ended early by the first contact with an edge, or as soon as the ball lies at rest.
 // Every sub-step places the ball and records its state; the window follows when the step is
 // over, at once or through the presenter, which shows the places in between at the display's
-// pace. Nothing is painted during the step itself. The edges are
-// those of the play area of the monitor that holds the ball, and each is a wall only where the
-// desktop ends.
+// pace. Nothing is painted during the step itself. The edges are those of the play area of the
+// monitor that holds the ball, and each is a wall only where the desktop ends.
 #include "ball/Ball.h"
 
 #include "app/GameState.h"

@@ -91,8 +91,8 @@ bool BallPresenter::ShowNow() {
   const Key& to = KeyAt(1);
   const double span = to.showAtMs - from.showAtMs;
   const double share = span > 0 ? (now - from.showAtMs) / span : 1;
-  const Vector2 along = from.state.position +
-                        (to.state.position - from.state.position) * Vector2(share, share);
+  const Vector2 along =
+      from.state.position + (to.state.position - from.state.position) * Vector2(share, share);
   Show(along, from.state.frame);
   return true;
 }

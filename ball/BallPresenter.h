@@ -53,7 +53,7 @@ class BallPresenter {
 
   SpriteWindow* window;
   Stopwatch clock;
-  Key keys[kMaxKeys];      // still to be passed, the first one already reached
+  Key keys[kMaxKeys];  // still to be passed, the first one already reached
   std::size_t firstKey;
   std::size_t keyCount;
   Vector2 shownPosition;

@@ -44,10 +44,10 @@ struct Refresh {
 struct FlightCase {
   const char* name;
   double x, y, vx, vy;
-  bool shot;                          // a shot in flight, which may score
-  bool (*atContact)(int x, int y);    // the place of the first contact
-  std::vector<int> firstSounds;       // what the contact may sound
-  double minPicturesPerSecond;        // while the ball is fast, just after the first picture
+  bool shot;                        // a shot in flight, which may score
+  bool (*atContact)(int x, int y);  // the place of the first contact
+  std::vector<int> firstSounds;     // what the contact may sound
+  double minPicturesPerSecond;      // while the ball is fast, just after the first picture
 };
 
 void PrintTo(const FlightCase& flight, std::ostream* out) {
@@ -98,8 +98,8 @@ class BallPresenterTest : public BallFixture, public ::testing::WithParamInterfa
         const size_t moves = ball->moves.size();
         presenter->ShowNow();
         const RECT rect = BallWindowRect();
-        refreshes.push_back({now, ball->moves.size() > moves, rect.left, rect.top,
-                             Sounds().size(), GetUpdateRect(scoreboard, nullptr, FALSE) != 0});
+        refreshes.push_back({now, ball->moves.size() > moves, rect.left, rect.top, Sounds().size(),
+                             GetUpdateRect(scoreboard, nullptr, FALSE) != 0});
       }
     }
   }
@@ -151,8 +151,8 @@ TEST_P(BallPresenterTest, EveryPictureStandsOnThePathBetweenTheStepsAroundItsMom
     ASSERT_NE(after, steps.end()) << "a picture at " << refresh.atMs << " ms";
     const StepEnd& from = *(after - 1);
     const StepEnd& to = *after;
-    const double stepPixels = std::hypot(to.position.x - from.position.x,
-                                         to.position.y - from.position.y);
+    const double stepPixels =
+        std::hypot(to.position.x - from.position.x, to.position.y - from.position.y);
     const double slack = stepPixels / (to.atMs - from.atMs) * kRefreshMs + kPixel;
     EXPECT_GE(refresh.x, std::min(from.position.x, to.position.x) - slack) << refresh.atMs;
     EXPECT_LE(refresh.x, std::max(from.position.x, to.position.x) + slack) << refresh.atMs;
@@ -207,14 +207,33 @@ TEST_P(BallPresenterTest, TheSoundAndScoreComeWithThePictureOfTheContact) {
 INSTANTIATE_TEST_SUITE_P(
     Flights,
     BallPresenterTest,
-    ::testing::Values(
-        FlightCase{"falls_onto_the_floor", 300, 500, 200, 0, false,
-                   [](int, int y) { return y == kFloorY; }, {IDW_FLOOR}, 55},
-        FlightCase{"hits_the_right_wall", 800, 300, 1500, -200, false,
-                   [](int x, int) { return x == kRightWallX; }, {IDW_WALL}, 55},
-        FlightCase{"drops_into_the_net", kBasketX, 230, 0, 100, true,
-                   [](int x, int y) { return x == kBasketX && y >= kBasketTop; },
-                   {IDW_BASKET_A, IDW_BASKET_B}, 55}),
+    ::testing::Values(FlightCase{"falls_onto_the_floor",
+                                 300,
+                                 500,
+                                 200,
+                                 0,
+                                 false,
+                                 [](int, int y) { return y == kFloorY; },
+                                 {IDW_FLOOR},
+                                 55},
+                      FlightCase{"hits_the_right_wall",
+                                 800,
+                                 300,
+                                 1500,
+                                 -200,
+                                 false,
+                                 [](int x, int) { return x == kRightWallX; },
+                                 {IDW_WALL},
+                                 55},
+                      FlightCase{"drops_into_the_net",
+                                 kBasketX,
+                                 230,
+                                 0,
+                                 100,
+                                 true,
+                                 [](int x, int y) { return x == kBasketX && y >= kBasketTop; },
+                                 {IDW_BASKET_A, IDW_BASKET_B},
+                                 55}),
     [](const ::testing::TestParamInfo<FlightCase>& info) { return info.param.name; });
 
 using BallPresenterGrabTest = BallFixture;

@@ -385,8 +385,8 @@ HANDLE FakeCreateTimer() {
   display.timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
   return display.timer;
 }
-BOOL WINAPI FakeSetTimer(HANDLE timer, const LARGE_INTEGER* due, LONG, PTIMERAPCROUTINE, LPVOID,
-                         BOOL) {
+BOOL WINAPI
+FakeSetTimer(HANDLE timer, const LARGE_INTEGER* due, LONG, PTIMERAPCROUTINE, LPVOID, BOOL) {
   display.dueTimes.push_back(due->QuadPart);
   counter += -due->QuadPart / kHundredNanosecondsPerTick;
   LARGE_INTEGER soon;

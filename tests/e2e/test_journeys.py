@@ -459,8 +459,8 @@ class SmoothFlightJourney(ToyTestCase):
     def in_net(self, toy, places, started):
         """The moments at which the watched ball stood in the net, falling through it."""
         net = toy.rect(NET)
-        return [started + at for at, x, y in places
-                if net[0] <= x and x + BALL_SIZE <= net[2] and net[1] <= y + BALL_SIZE // 2 <= net[3]]
+        return [started + at for at, x, y in places if net[0] <= x and x + BALL_SIZE <= net[2]
+                and net[1] <= y + BALL_SIZE // 2 <= net[3]]
 
     def assert_quiet(self, toy):
         recording = Recording()
