@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/DisplayPacer.h"
 #include "app/Stopwatch.h"
 #include "app/SystemLibraries.h"
 
@@ -71,11 +72,16 @@ DWORD MillisecondsToDeadline(double secondsToDeadline) {
 
 TimerPeriodCalls timerPeriodCalls = {RealTimeBeginPeriod, RealTimeEndPeriod};
 
-int RunFrameLoop(const std::function<void()>& step, const std::function<bool()>& resting) {
+int RunFrameLoop(const std::function<void()>& step,
+                 const std::function<bool()>& resting,
+                 const std::function<bool()>& showPicture,
+                 HWND pictureWindow) {
   FineTimer fineTimer;
+  DisplayPacer pacer(pictureWindow);
   MSG msg;
   Stopwatch frameClock;
   bool wasResting = false;
+  bool picturesDue = false;  // the last step may have left pictures to show
   for (;;) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       if (GetMessageA(&msg, nullptr, 0, 0) == 0)
@@ -83,24 +89,39 @@ int RunFrameLoop(const std::function<void()>& step, const std::function<bool()>&
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    if (resting()) {
+    const bool atRest = resting();
+    if (atRest && !picturesDue) {
       wasResting = true;
       fineTimer.Hold(false);
+      pacer.Stop();
       WaitForInput(INFINITE);
       continue;
     }
     fineTimer.Hold(true);
-    // Leaving the rest, the loop carries on as if its last step had just run.
-    if (wasResting) {
-      wasResting = false;
-      frameClock.Restart();
-    }
-    const double elapsed = frameClock.Elapsed();
-    if (elapsed > kStepInterval) {
-      step();
-      frameClock.Restart();
+    DWORD timeoutMs = INFINITE;
+    if (atRest) {
+      wasResting = true;
     } else {
-      WaitForInput(MillisecondsToDeadline(kStepInterval - elapsed));
+      // Leaving the rest, the loop carries on as if its last step had just run.
+      if (wasResting) {
+        wasResting = false;
+        frameClock.Restart();
+      }
+      const double elapsed = frameClock.Elapsed();
+      if (elapsed > kStepInterval) {
+        step();
+        frameClock.Restart();
+        picturesDue = static_cast<bool>(showPicture);
+        continue;
+      }
+      timeoutMs = MillisecondsToDeadline(kStepInterval - elapsed);
+    }
+    if (!picturesDue) {
+      WaitForInput(timeoutMs);
+    } else if (pacer.WaitForRefresh(timeoutMs)) {
+      picturesDue = showPicture();
+      if (!picturesDue)
+        pacer.Stop();
     }
   }
 }

@@ -10,7 +10,14 @@
 // sleeps until input arrives or the next step is due. While resting() says a step would change
 // nothing it runs no step at all and sleeps until input arrives; once it stops resting, the next
 // step comes 0.05 s later, as after any step. Returns the quit message's code.
-int RunFrameLoop(const std::function<void()>& step, const std::function<bool()>& resting);
+//
+// Between the steps, and while a step has left pictures to show, the loop waits for each refresh
+// of the display that shows pictureWindow and calls showPicture, which shows the picture due
+// then and answers whether more are to come. Without a showPicture the loop draws nothing.
+int RunFrameLoop(const std::function<void()>& step,
+                 const std::function<bool()>& resting,
+                 const std::function<bool()>& showPicture = nullptr,
+                 HWND pictureWindow = nullptr);
 
 // Where the loop asks for a fine system timer while steps are due, and hands it back. Tests
 // replace these to see the requests; they default to timeBeginPeriod and timeEndPeriod.

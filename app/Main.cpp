@@ -9,6 +9,7 @@
 #include "app/Stopwatch.h"
 #include "app/SystemLibraries.h"
 #include "ball/Ball.h"
+#include "ball/BallPresenter.h"
 #include "court/Backboard.h"
 #include "court/Net.h"
 #include "court/Scoreboard.h"
@@ -91,6 +92,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!net.Create(instance))
     return CloseWindowsAndQuit(app);
 
+  BallPresenter presenter(&ball);
+  ball.PresentFlightThrough(&presenter);
   srand(clockCalls.timeGetTime());
-  return RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); });
+  return RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); },
+                      [&presenter] { return presenter.ShowNow(); }, ball.hwnd);
 }

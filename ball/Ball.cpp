@@ -32,7 +32,10 @@ Ball::Ball(Window* owner)
       elapsedMs(0),
       dragging(false),
       resting(false),
-      windowBehind(false) {}
+      windowBehind(false),
+      presenter(nullptr),
+      subStepSound(FlightRecord::kNoSound),
+      subStepScored(false) {}
 
 Ball::~Ball() = default;
 

@@ -11,10 +11,13 @@
 #include <windows.h>
 
 #include "app/Stopwatch.h"
+#include "ball/FlightRecord.h"
 #include "ball/RoundSpriteWindow.h"
 #include "ball/Vector2.h"
 #include "window/Desktop.h"
 #include "window/PlayAreas.h"
+
+class BallPresenter;
 
 class Ball : public RoundSpriteWindow {
  public:
@@ -43,9 +46,14 @@ class Ball : public RoundSpriteWindow {
   int FloorY() const;
 
   // Advances the free ball through the time since the last step (BallFlight.cpp), placing it
-  // once per sub-step and moving its window once, to where the step leaves it. Returns
-  // kNoContact, or the edge that ended the step.
+  // once per sub-step and recording each sub-step's state. Without a presenter the window moves
+  // once, to where the step leaves the ball, and the sounds play as the sub-steps make them;
+  // with one, the presenter gets the record and shows the flight, its sounds and its score.
+  // Returns kNoContact, or the edge that ended the step.
   int Step();
+
+  // From now on the flight is shown by presenter, which outlives the ball's flight.
+  void PresentFlightThrough(BallPresenter* flightPresenter);
 
   // True when the last step found the ball lying still where a sub-step changes nothing, and
   // nothing has moved it or given it a speed since: until then a step would change nothing.
@@ -121,7 +129,17 @@ class Ball : public RoundSpriteWindow {
   Vector2 UnderCursor(int x, int y) const;
   void Throw(const Vector2& releasePoint);
 
-  bool windowBehind;  // the ball has moved since its window last followed it
+  // What a sub-step makes heard and seen: at once without a presenter, else with its state.
+  void Sound(int id);
+  void ShowScore();
+  // Records the sub-step that has just ended flownMs into the step; returns contact.
+  int RecordSubStep(double flownMs, int contact);
+
+  bool windowBehind;         // the ball has moved since its window last followed it
+  BallPresenter* presenter;  // shows the flight; not owned; nullptr: the window follows each step
+  FlightRecord record;       // the states of the last step
+  int subStepSound;          // the sound the current sub-step made, for its recorded state
+  bool subStepScored;        // the current sub-step scored
 };
 
 // The right edge of the primary monitor's work area, asked afresh.

@@ -141,7 +141,7 @@ void Ball::HitFloor(Vector2 onEdge) {
   if (velocity.y > 0)
     velocity.y = velocity.y * kBounceFactor;
   UpdatePosition(onEdge);
-  PlayEffect(IDW_FLOOR, instance);
+  Sound(IDW_FLOOR);
 }
 
 // The ceiling is the monitor's top edge, not its work area's.
@@ -149,7 +149,7 @@ void Ball::HitCeiling(Vector2 onEdge) {
   if (velocity.y < 0)
     velocity.y = velocity.y * kBounceFactor;
   UpdatePosition(onEdge);
-  PlayEffect(IDW_FLOOR, instance);
+  Sound(IDW_FLOOR);
 }
 
 // The left wall is the monitor's left edge, not its work area's.
@@ -157,12 +157,12 @@ void Ball::HitLeftWall(Vector2 onEdge) {
   if (velocity.x < 0)
     velocity.x = velocity.x * kBounceFactor;
   UpdatePosition(onEdge);
-  PlayEffect(IDW_WALL, instance);
+  Sound(IDW_WALL);
 }
 
 void Ball::HitRightWall(Vector2 onEdge) {
   if (velocity.x > 0)
     velocity.x = velocity.x * kBounceFactor;
   UpdatePosition(onEdge);
-  PlayEffect(IDW_WALL, instance);
+  Sound(IDW_WALL);
 }

@@ -1,11 +1,14 @@
 // The flight step: the time since the last step, run in 20 ms sub-steps of gravity, drag and
 // movement, ended early by the first contact with an edge, or as soon as the ball lies at rest.
-// Every sub-step places the ball; its window follows once, when the step is over: nothing is
-// painted in between, and moving a window is by far the dearest thing a step does. The edges are
-// where the desktop ends (BallEdges.cpp).
+// Every sub-step places the ball and records its state; the window follows when the step is
+// over, at once or through the presenter, which shows the places in between at the display's
+// pace. Nothing is painted during the step itself. The edges are where the desktop ends
+// (BallEdges.cpp).
 #include "ball/Ball.h"
 
 #include "app/GameState.h"
+#include "ball/BallPresenter.h"
+#include "sound/SoundEffects.h"
 
 namespace {
 
@@ -39,9 +42,37 @@ int Ball::Step() {
   elapsedMs = physicsClock.Elapsed() * kMillisecondsPerSecond;
   physicsClock.Restart();
 
+  record.Begin(position, frame);
   const int contact = FlySubSteps();
-  if (windowBehind)
+  if (presenter != nullptr)
+    presenter->Add(record, elapsedMs);
+  else if (windowBehind)
     MoveWindowToPosition();
+  return contact;
+}
+
+void Ball::PresentFlightThrough(BallPresenter* flightPresenter) {
+  presenter = flightPresenter;
+}
+
+void Ball::Sound(int id) {
+  if (presenter != nullptr)
+    subStepSound = id;
+  else
+    PlayEffect(id, instance);
+}
+
+void Ball::ShowScore() {
+  if (presenter != nullptr)
+    subStepScored = true;
+  else
+    InvalidateRect(GetParent(hwnd), nullptr, FALSE);
+}
+
+int Ball::RecordSubStep(double flownMs, int contact) {
+  record.Add({flownMs, position, frame, subStepSound, subStepScored});
+  subStepSound = FlightRecord::kNoSound;
+  subStepScored = false;
   return contact;
 }
 
@@ -50,8 +81,10 @@ int Ball::FlySubSteps() {
   if (!(remainingMs > 0))
     return kNoContact;
   resting = false;
+  double flownMs = 0;
   for (;;) {
     const double dt = SubStepSeconds(remainingMs);
+    flownMs += dt * kMillisecondsPerSecond;
     const Vector2 before = position;
     const bool wasStill = IsStill(velocity);
     const Vector2 timeStep(dt, dt);
@@ -61,12 +94,13 @@ int Ball::FlySubSteps() {
 
     const int contact = MeetEdges(newPosition);
     if (contact != kNoContact)
-      return contact;
+      return RecordSubStep(flownMs, contact);
 
     SettleNearFloor(&newPosition);
     if (shotInFlight)
       CheckHoop(&newPosition);
     UpdatePosition(newPosition);
+    RecordSubStep(flownMs, kNoContact);
     if (SubStepChangedNothing(dt, before, wasStill)) {
       resting = true;
       return kNoContact;

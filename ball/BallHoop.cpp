@@ -7,7 +7,6 @@
 
 #include "app/GameState.h"
 #include "res/resource.h"
-#include "sound/SoundEffects.h"
 
 namespace {
 
@@ -67,17 +66,16 @@ void Ball::ScoreBasket(Vector2* newPosition, const RECT& backboard) {
   velocity.x = 0;
   velocity.y = velocity.y * kBasketSlowing;
   newPosition->x = static_cast<double>(backboard.left + kHoopCentre - width / 2);
-  PlayEffect(std::rand() % kSoundRolls > kFirstSoundMaxRoll ? IDW_BASKET_B : IDW_BASKET_A,
-             instance);
+  Sound(std::rand() % kSoundRolls > kFirstSoundMaxRoll ? IDW_BASKET_B : IDW_BASKET_A);
   score = score + kBasketPoints;
-  InvalidateRect(GetParent(hwnd), nullptr, FALSE);
+  ShowScore();
   shotInFlight = false;
 }
 
 // Thrown back up, and pushed towards the middle of the net by push (pixels per second).
 void Ball::BounceOffRim(double push) {
   if (Length(velocity) > kRimSoundSpeed)
-    PlayEffect(IDW_RIM, instance);
+    Sound(IDW_RIM);
   velocity.y = velocity.y * kRimBounce;
   velocity.x = velocity.x + push;
 }

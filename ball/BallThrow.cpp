@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/GameState.h"
+#include "ball/BallPresenter.h"
 #include "window/WindowCalls.h"
 
 namespace {
@@ -71,7 +72,10 @@ void Ball::OnKeyDown(WPARAM key, unsigned, unsigned) {
   DestroyOwnerAbove(hwnd, kOwnersToApplication);
 }
 
+// The press finds the ball where the window shows it, which is where the pointer took it.
 void Ball::OnLButtonDown(WPARAM, int x, int y) {
+  if (presenter != nullptr)
+    presenter->Drop(&position);
   dragging = true;
   resting = false;
   SetCapture(hwnd);

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/DisplayPacer.h"
 #include "app/FrameLoop.h"
 #include "app/Stopwatch.h"
 
@@ -38,7 +39,7 @@ BOOL WINAPI FakeQueryPerformanceCounter(LARGE_INTEGER* count) {
 }
 
 // What reached the test, in order, with the counter at that moment.
-enum class Happening { kStep, kMessage, kCharacter };
+enum class Happening { kStep, kMessage, kCharacter, kPicture };
 struct Event {
   Happening what;
   LONGLONG at;
@@ -352,5 +353,193 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"negative_code_from_a_handler", QuitFrom::kAHandler,
                                static_cast<int>(0x80004003), 1}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
+
+// The display as the pacer sees it: a compositor whose flush takes one refresh of the fake clock,
+// or returns at once; a waitable timer whose setting moves the clock on to its due time.
+struct FakeDisplay {
+  bool compositing = true;
+  bool flushWaits = true;
+  DWORD hz = 60;
+  int flushes = 0;
+  std::vector<LONGLONG> dueTimes;  // relative, 100 ns units, as the pacer set them
+  HANDLE timer = nullptr;          // a real timer, so that the loop's wait on it ends
+};
+FakeDisplay display;
+
+constexpr LONGLONG kHundredNanosecondsPerTick = 10000;  // at the fixture's 1000 ticks a second
+
+HRESULT WINAPI FakeCompositionEnabled(BOOL* enabled) {
+  *enabled = display.compositing ? TRUE : FALSE;
+  return S_OK;
+}
+HRESULT WINAPI FakeFlush() {
+  ++display.flushes;
+  if (display.flushWaits)
+    counter += 1000 / display.hz;
+  return S_OK;
+}
+DWORD FakeRefreshRate(const wchar_t*) {
+  return display.hz;
+}
+HANDLE FakeCreateTimer() {
+  display.timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+  return display.timer;
+}
+BOOL WINAPI
+FakeSetTimer(HANDLE timer, const LARGE_INTEGER* due, LONG, PTIMERAPCROUTINE, LPVOID, BOOL) {
+  display.dueTimes.push_back(due->QuadPart);
+  counter += -due->QuadPart / kHundredNanosecondsPerTick;
+  LARGE_INTEGER soon;
+  soon.QuadPart = -1;  // the real timer fires at once; the fake clock has moved on already
+  return SetWaitableTimer(timer, &soon, 0, nullptr, nullptr, FALSE);
+}
+
+class FrameLoopPictureTest : public FrameLoopTest {
+ protected:
+  void SetUp() override {
+    FrameLoopTest::SetUp();
+    savedDisplayCalls = displayCalls;
+    displayCalls = {FakeCompositionEnabled, FakeFlush, FakeRefreshRate, FakeCreateTimer,
+                    FakeSetTimer};
+    display = FakeDisplay();
+    tickAdvances = {51, 1};  // after the first tick mostly the display moves the clock
+  }
+  void TearDown() override {
+    displayCalls = savedDisplayCalls;
+    FrameLoopTest::TearDown();
+  }
+
+  // Runs the loop until its third step; each step leaves pictures to show until the next one.
+  int RunWithPictures(int* pictures) {
+    SetTimer(window, kClockTimer, kTickMs, nullptr);
+    int steps = 0;
+    return RunFrameLoop(
+        [&] {
+          events.push_back({Happening::kStep, counter});
+          if (++steps == 3)
+            PostQuitMessage(0);
+        },
+        [] { return false; },
+        [&] {
+          events.push_back({Happening::kPicture, counter});
+          ++*pictures;
+          return true;
+        },
+        window);
+  }
+
+  std::vector<LONGLONG> PictureMoments() const {
+    std::vector<LONGLONG> moments;
+    for (const Event& event : events)
+      if (event.what == Happening::kPicture)
+        moments.push_back(event.at);
+    return moments;
+  }
+
+  DisplayCalls savedDisplayCalls;
+};
+
+// The first wait asks the compositor three flushes, 16 ticks each, to see that it waits; they
+// take the first interval. From then on a picture follows each flush, one refresh after the last
+// (give or take a tick of the clock), unless less than a refresh is left before the next step:
+// that step is not put off.
+TEST_F(FrameLoopPictureTest, ShowsAPictureAfterEachFlushOfACompositorThatWaits) {
+  int pictures = 0;
+  RunWithPictures(&pictures);
+  const std::vector<LONGLONG> steps = StepMoments();
+  ASSERT_EQ(steps.size(), 3u);
+  const std::vector<LONGLONG> moments = PictureMoments();
+  ASSERT_FALSE(moments.empty());
+  EXPECT_GT(moments.front(), steps.front()) << "the first step leaves the first pictures";
+  // Between two steps, one refresh from picture to picture; each interval has its pictures.
+  for (size_t i = 1; i < moments.size(); ++i) {
+    const bool stepBetween = std::any_of(steps.begin(), steps.end(), [&](LONGLONG step) {
+      return moments[i - 1] < step && step <= moments[i];
+    });
+    if (!stepBetween) {
+      EXPECT_GE(moments[i] - moments[i - 1], 16) << "picture " << i;
+      EXPECT_LE(moments[i] - moments[i - 1], 17) << "picture " << i;
+    }
+  }
+  for (size_t k = 2; k < steps.size(); ++k)
+    EXPECT_LE(steps[k] - steps[k - 1], 52) << "step " << k;
+  for (size_t k = 2; k < steps.size(); ++k)
+    EXPECT_GE(std::count_if(moments.begin(), moments.end(),
+                            [&](LONGLONG at) { return steps[k - 1] < at && at < steps[k]; }),
+              2)
+        << "pictures between steps " << k - 1 << " and " << k;
+  EXPECT_EQ(display.flushes, 3 + pictures);
+  EXPECT_TRUE(display.dueTimes.empty());
+}
+
+struct TimerCase {
+  const char* name;
+  bool compositing;
+  DWORD hz;
+  LONGLONG expectedDue;  // 100 ns units, negative: relative
+  int expectedFlushes;
+};
+
+void PrintTo(const TimerCase& timerCase, std::ostream* out) {
+  *out << timerCase.name;
+}
+
+class FrameLoopTimerTest : public FrameLoopPictureTest,
+                           public ::testing::WithParamInterface<TimerCase> {};
+
+// Without a compositor that waits, each picture waits for the timer, set one refresh ahead.
+TEST_P(FrameLoopTimerTest, WaitsForATimerAtTheMonitorsRefreshRate) {
+  const TimerCase& c = GetParam();
+  display.compositing = c.compositing;
+  display.flushWaits = false;
+  display.hz = c.hz;
+  int pictures = 0;
+  RunWithPictures(&pictures);
+  EXPECT_EQ(display.flushes, c.expectedFlushes);
+  ASSERT_GE(pictures, 2);
+  ASSERT_EQ(display.dueTimes.size(), static_cast<size_t>(pictures));
+  // The first due time counts from the loop's start; every later one from the last refresh.
+  for (size_t i = 1; i < display.dueTimes.size(); ++i)
+    EXPECT_NEAR(static_cast<double>(display.dueTimes[i]), static_cast<double>(c.expectedDue),
+                kHundredNanosecondsPerTick)
+        << "picture " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays,
+    FrameLoopTimerTest,
+    ::testing::Values(TimerCase{"compositor_returns_at_once", true, 60, -166667, 3},
+                      TimerCase{"no_composition", false, 60, -166667, 0},
+                      TimerCase{"a_144_hz_monitor", false, 144, -69445, 0},
+                      TimerCase{"an_unknown_rate_counts_as_60_hz", false, 1, -166667, 0}),
+    [](const ::testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
+
+// At rest the loop neither flushes nor sets a timer nor shows a picture: nothing wakes it.
+TEST_F(FrameLoopPictureTest, AtRestNoRefreshWakesTheLoop) {
+  display.flushWaits = false;
+  int pictures = 0;
+  int looks = 0;
+  std::thread waker;
+  RunFrameLoop([] { ADD_FAILURE() << "no step at rest"; },
+               [&] {
+                 if (looks++ == 0)
+                   waker = std::thread([this] {
+                     Sleep(300);
+                     PostMessageA(window, kQuitMessage, 0, 0);
+                   });
+                 return true;
+               },
+               [&] {
+                 ++pictures;
+                 return true;
+               },
+               window);
+  waker.join();
+  EXPECT_EQ(pictures, 0);
+  EXPECT_EQ(display.flushes, 0);
+  EXPECT_TRUE(display.dueTimes.empty());
+  EXPECT_LE(looks, 3);
+  EXPECT_EQ(timer.begins, 0);
+}
 
 }  // namespace

@@ -26,6 +26,11 @@ FREE_DESKTOP = (900, 100)  # a point of the desktop clear of the toy's windows
 HAND_HOT_SPOT = (10, 5)  # the pointing hand's fingertip
 CURSOR_TIMEOUT = 2.0  # seconds for the pointer to take a window's cursor
 CURSOR_SETTLE = 0.5  # seconds after which the pointer surely shows the cursor of where it is
+HARD_THROW = ((300, 550), (90, -80))  # launch and last stretch of a throw away from the hoop
+MIN_PLACES_PER_SECOND = 50  # in flight, on the 60 Hz display
+SMOOTH_GAP = 0.025  # seconds; 19 of 20 gaps between two places are shorter
+SMOOTH_SHARE = 0.95
+QUIET_SECONDS = 1.0
 
 
 class StartJourney(ToyTestCase):
@@ -401,6 +406,69 @@ class MinimiseJourney(ToyTestCase):
         time.sleep(PLAY_LATENCY)
         self.assertEqual(recording.sounds(since), [], "nothing is heard")
         self.assertEqual(recording.mark(), since, "nothing at all is played")
+
+
+class SmoothFlightJourney(ToyTestCase):
+    """The flying ball, looked at every millisecond from outside, moves at the display's pace."""
+
+    def test_a_throw_flies_at_the_display_pace_and_a_basket_is_heard_in_the_net(self):
+        toy = self.play()
+        toy.throw(*HARD_THROW)
+        toy.watch()
+        rest = toy.wait_for_rest()
+        places = toy.watched()
+        self.assertIsNotNone(rest, "the throw comes to rest")
+        self.assertEqual(rest[3], self.work_area()[3], "on the floor")
+        moments = [at for at, _, _ in self.in_flight(places, rest[1])]
+        self.assertGreater(len(moments), 10, f"the throw flew: {places}")
+        flying = moments[-1] - moments[0]
+        rate = (len(moments) - 1) / flying
+        gaps = sorted(later - earlier for earlier, later in zip(moments, moments[1:]))
+        summary = f"{rate:.1f} places a second over {flying:.2f} s, gaps (ms) " \
+                  f"{[round(g * 1000, 1) for g in gaps[-10:]]} the longest"
+        print(summary)
+        self.assertGreaterEqual(rate, MIN_PLACES_PER_SECOND, summary)
+        self.assertLess(gaps[int(len(gaps) * SMOOTH_SHARE) - 1], SMOOTH_GAP, summary)
+        self.assert_quiet(toy)
+
+        recording = Recording()
+        time.sleep(GUARD_SECONDS)
+        watch = Watch(recording)
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        started = time.monotonic()
+        toy.watch()
+        self.assertIsNotNone(toy.wait_for_rest())
+        places = toy.watched()
+        sounds = watch.stop().sounds()
+        baskets = [at for at, name in sounds if name in BASKET_SOUNDS]
+        self.assertEqual(len(baskets), 1, f"one basket sound: {sounds}")
+        inside = self.in_net(toy, places, started)
+        self.assertTrue(inside, f"the ball passed through the net: {places}")
+        heard = f"the basket sound starts at {baskets[0] - started:.3f} s, while the ball " \
+                f"is in the net from {inside[0] - started:.3f} to {inside[-1] - started:.3f} s"
+        print(heard)
+        self.assertTrue(inside[0] <= baskets[0] <= inside[-1], heard)
+
+    def in_flight(self, places, floor_top):
+        """The places the ball took after the watch began, up to its last bounce off the floor
+        from at least the height that floor_contacts counts: after it, the ball hops and rolls
+        slower than a pixel a refresh, and its window moves only now and then."""
+        landed = floor_contacts(places, floor_top)
+        return [place for place in places[1:] if landed and place[0] <= landed[-1]]
+
+    def in_net(self, toy, places, started):
+        """The moments at which the watched ball stood in the net, falling through it."""
+        net = toy.rect(NET)
+        return [started + at for at, x, y in places if net[0] <= x and x + BALL_SIZE <= net[2]
+                and net[1] <= y + BALL_SIZE // 2 <= net[3]]
+
+    def assert_quiet(self, toy):
+        recording = Recording()
+        since = recording.mark()
+        toy.watch()
+        time.sleep(QUIET_SECONDS)
+        self.assertEqual(len(toy.watched()), 1, "the ball lies still")
+        self.assertEqual(recording.mark(), since, "and nothing sounds")
 
 
 if __name__ == "__main__":

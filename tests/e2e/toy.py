@@ -210,6 +210,15 @@ class Toy:
                 samples.append((now, rect[0], rect[1]))
         return samples
 
+    def watch(self):
+        """Starts looking at the ball window every millisecond, from outside."""
+        self.probe.ask("watch", self.program, BALL)
+
+    def watched(self):
+        """Ends the watch: every place the ball stood, as (seconds since the watch began, x, y),
+        the first where it stood then."""
+        return [(at / 1e6, x, y) for at, x, y in self.probe.ask("watched")["places"]]
+
     def went_through_net(self, path):
         """Whether the traced ball passed through the net window, falling."""
         net = self.rect(NET)

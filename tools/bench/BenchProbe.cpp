@@ -83,6 +83,15 @@ struct DragFigures {
   std::vector<double> followMs;  // from sending a move to seeing the ball there
 };
 
+// The ball's places as watched in flight: the stretches of moves with less than kStillSeconds
+// between two, each from its first move to its last.
+struct PictureFigures {
+  double seconds = 0;          // the stretches' lengths together
+  std::vector<double> gapsMs;  // between two places of the same stretch
+
+  double PerSecond() const { return seconds > 0 ? gapsMs.size() / seconds : -1; }
+};
+
 struct RunFigures {
   std::string label;
   std::string failure;  // empty when the run went through
@@ -91,6 +100,7 @@ struct RunFigures {
   double dismissToWindowsMs = -1;
   double peakWorkingSetKb = -1;
   StateFigures flight;
+  PictureFigures pictures;
   StateFigures rest;
   double pauseStepMs = -1;  // the first step after the pause
   DragFigures drag;
@@ -252,6 +262,23 @@ void JudgeDrag(const std::vector<SentMove>& sent,
   }
 }
 
+// The places the ball took between from and to (probe seconds), stretch by stretch.
+PictureFigures JudgePictures(const std::vector<BallMove>& moves, double from, double to) {
+  PictureFigures pictures;
+  const BallMove* previous = nullptr;
+  for (const BallMove& move : moves) {
+    if (move.seenAt < from || move.seenAt > to)
+      continue;
+    if (previous != nullptr && move.seenAt - previous->seenAt < kStillSeconds) {
+      const double gap = move.seenAt - previous->seenAt;
+      pictures.seconds += gap;
+      pictures.gapsMs.push_back(gap * kMsPerSecond);
+    }
+    previous = &move;
+  }
+  return pictures;
+}
+
 // ---- One run -------------------------------------------------------------------------------
 
 // Difference of two readings that may have failed (negative).
@@ -353,6 +380,7 @@ RunFigures Measure(const std::string& label,
   for (int i = 0; still && i < kThrows; ++i)
     still = Throw(mouse, watcher) && WaitUntilStill(watcher);
   run.flight = flight.Stop();
+  run.pictures = JudgePictures(watcher.Moves(), flight.startedAt, Now());
   if (!still) {
     run.failure = "the ball did not come to rest";
     return run;
@@ -445,6 +473,13 @@ const Row kRows[] = {
     {"in flight: step interval min (ms)", [](R r) { return StepMin(r.flight); }, 2},
     {"in flight: step interval median (ms)", [](R r) { return StepMedian(r.flight); }, 2},
     {"in flight: step interval p99 (ms)", [](R r) { return StepP99(r.flight); }, 2},
+    {"in flight: ball places shown per second", [](R r) { return r.pictures.PerSecond(); }, 1},
+    {"in flight: gap between places, median (ms)",
+     [](R r) { return Percentile(r.pictures.gapsMs, 0.5); }, 2},
+    {"in flight: gap between places, p95 (ms)",
+     [](R r) { return Percentile(r.pictures.gapsMs, 0.95); }, 2},
+    {"in flight: gap between places, longest (ms)",
+     [](R r) { return Percentile(r.pictures.gapsMs, 1); }, 2},
     {"in flight: step duration median (ms)",
      [](R r) { return Percentile(r.flight.stepDurationsMs, 0.5); }, 2},
     {"in flight: step duration p99 (ms)",

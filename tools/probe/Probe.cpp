@@ -8,6 +8,7 @@ namespace {
 constexpr char kMenuClass[] = "#32768";
 constexpr char kTaskbarWindowClass[] = "Kestrow Basketball";  // the toy's one taskbar button
 constexpr RECT kCoverRect = {600, 300, 700, 400};
+constexpr double kMicrosecondsPerSecond = 1e6;
 
 // Resource types by the names the commands use; waves are a named type.
 LPCSTR ResourceType(const std::string& name) {
@@ -106,6 +107,10 @@ std::string Probe::Answer(const std::string& line) {
     WorkArea(reply);
   else if (command == "set-workarea")
     SetWorkArea(arguments, reply);
+  else if (command == "watch")
+    Watch(arguments, reply);
+  else if (command == "watched")
+    Watched(reply);
   else
     WriteError(reply, "unknown command");
   return reply.EndObject().Text();
@@ -323,4 +328,31 @@ void Probe::SetWorkArea(std::istringstream& arguments, JsonWriter& reply) {
   if (program == nullptr || !arguments)
     return WriteError(reply, "usage: set-workarea PROGRAM LEFT TOP RIGHT BOTTOM");
   reply.Key("set").Value(RemoteWorkArea(program->process()).Set(area));
+}
+
+void Probe::Watch(std::istringstream& arguments, JsonWriter& reply) {
+  const ProgramProcess* program = Program(arguments);
+  const std::string className = RestOf(arguments);
+  const HWND hwnd = program != nullptr ? program->FindWindowOfClass(className.c_str()) : nullptr;
+  if (hwnd == nullptr)
+    return WriteError(reply, "no such window");
+  watcher.reset();
+  watcher = std::make_unique<WindowWatcher>(hwnd);
+  reply.Key("watching").Value(true);
+}
+
+void Probe::Watched(JsonWriter& reply) {
+  if (watcher == nullptr)
+    return WriteError(reply, "no watch");
+  const std::vector<WindowPlace> places = watcher->Places();
+  watcher.reset();
+  reply.Key("places").BeginArray();
+  for (const WindowPlace& place : places) {
+    reply.BeginArray();
+    reply.Value(static_cast<long long>(place.seenAt * kMicrosecondsPerSecond));
+    reply.Value(static_cast<long long>(place.topLeft.x));
+    reply.Value(static_cast<long long>(place.topLeft.y));
+    reply.EndArray();
+  }
+  reply.EndArray();
 }

@@ -1,0 +1,164 @@
+#include "app/DisplayPacer.h"
+
+#include <cmath>
+
+#include "app/SystemLibraries.h"
+
+namespace {
+
+constexpr wchar_t kDwmLibrary[] = L"dwmapi.dll";
+constexpr double kDefaultRefreshHz = 60;  // where the monitor does not tell its rate
+constexpr DWORD kUnknownRate = 1;         // a rate of 0 or 1 is the hardware's default
+// A compositor that waits takes at least one refresh for these flushes together; one that
+// returns at once (Wine: a thousand in 0.34 ms) takes far less than the threshold.
+constexpr int kProbeFlushes = 3;
+constexpr double kWaitingFlushesSeconds = 0.004;
+constexpr double kHundredNanosecondsPerSecond = 1e7;
+constexpr double kMillisecondsPerSecond = 1000.0;
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, from Windows 10 1803 on.
+constexpr DWORD kHighResolutionTimer = 0x00000002;
+
+using DwmIsCompositionEnabledCall = HRESULT(WINAPI*)(BOOL*);
+using DwmFlushCall = HRESULT(WINAPI*)();
+using CreateWaitableTimerExWCall = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
+
+// The compositor's calls, looked up at the first use; nullptr where dwmapi or the call is missing.
+struct DwmCalls {
+  bool looked;
+  DwmIsCompositionEnabledCall isCompositionEnabled;
+  DwmFlushCall flush;
+};
+DwmCalls dwm = {false, nullptr, nullptr};
+
+const DwmCalls& Dwm() {
+  if (!dwm.looked) {
+    dwm.looked = true;
+    dwm.isCompositionEnabled =
+        FindSystemFunction<DwmIsCompositionEnabledCall>(kDwmLibrary, "DwmIsCompositionEnabled");
+    dwm.flush = FindSystemFunction<DwmFlushCall>(kDwmLibrary, "DwmFlush");
+  }
+  return dwm;
+}
+
+HRESULT WINAPI RealDwmIsCompositionEnabled(BOOL* enabled) {
+  const DwmIsCompositionEnabledCall call = Dwm().isCompositionEnabled;
+  return call != nullptr ? call(enabled) : E_NOTIMPL;
+}
+
+HRESULT WINAPI RealDwmFlush() {
+  const DwmFlushCall call = Dwm().flush;
+  return call != nullptr ? call() : E_NOTIMPL;
+}
+
+DWORD RealRefreshRate(const wchar_t* device) {
+  DEVMODEW mode = {};
+  mode.dmSize = sizeof mode;
+  return EnumDisplaySettingsW(device, ENUM_CURRENT_SETTINGS, &mode) ? mode.dmDisplayFrequency : 0;
+}
+
+HANDLE RealCreateTimer() {
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  const auto createEx = reinterpret_cast<CreateWaitableTimerExWCall>(reinterpret_cast<void*>(
+      kernel != nullptr ? GetProcAddress(kernel, "CreateWaitableTimerExW") : nullptr));
+  if (createEx != nullptr) {
+    const HANDLE timer = createEx(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+    if (timer != nullptr)
+      return timer;
+  }
+  return CreateWaitableTimerW(nullptr, FALSE, nullptr);
+}
+
+// The refresh period of the monitor that shows most of the window.
+double RefreshPeriodSeconds(HWND window) {
+  MONITORINFOEXW monitor = {};
+  monitor.cbSize = sizeof monitor;
+  const HMONITOR handle = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  DWORD hz = 0;
+  if (GetMonitorInfoW(handle, &monitor))
+    hz = displayCalls.refreshRate(monitor.szDevice);
+  return 1.0 / (hz > kUnknownRate ? static_cast<double>(hz) : kDefaultRefreshHz);
+}
+
+}  // namespace
+
+DisplayCalls displayCalls = {RealDwmIsCompositionEnabled, RealDwmFlush, RealRefreshRate,
+                             RealCreateTimer, SetWaitableTimer};
+
+DisplayPacer::DisplayPacer(HWND window)
+    : window(window),
+      timer(nullptr),
+      periodSeconds(0),
+      nextRefresh(0),
+      armed(false),
+      compositorDecision(-1) {}
+
+DisplayPacer::~DisplayPacer() {
+  if (timer != nullptr)
+    CloseHandle(timer);
+}
+
+// The compositor's flush cannot be cut short: when the time left is shorter than a refresh, the
+// loop's own deadline comes first, and the next flush waits for the composition after it.
+bool DisplayPacer::WaitForRefresh(DWORD timeoutMs) {
+  if (periodSeconds == 0)
+    periodSeconds = RefreshPeriodSeconds(window);
+  if (!CompositorWaits())
+    return WaitForTimer(timeoutMs);
+  if (timeoutMs < periodSeconds * kMillisecondsPerSecond) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return false;
+  }
+  return SUCCEEDED(displayCalls.dwmFlush());
+}
+
+// Asked once: whether composition is on and its flush really waits for the next composition.
+bool DisplayPacer::CompositorWaits() {
+  if (compositorDecision == -1) {
+    compositorDecision = 0;
+    BOOL enabled = FALSE;
+    if (SUCCEEDED(displayCalls.dwmIsCompositionEnabled(&enabled)) && enabled) {
+      Stopwatch flushes;
+      bool flushed = true;
+      for (int i = 0; i < kProbeFlushes && flushed; ++i)
+        flushed = SUCCEEDED(displayCalls.dwmFlush());
+      compositorDecision = flushed && flushes.Elapsed() >= kWaitingFlushesSeconds ? 1 : 0;
+    }
+  }
+  return compositorDecision == 1;
+}
+
+bool DisplayPacer::WaitForTimer(DWORD timeoutMs) {
+  if (timer == nullptr)
+    timer = displayCalls.createTimer();
+  if (timer == nullptr) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return true;
+  }
+  if (!armed)
+    ArmTimer();
+  const DWORD result =
+      MsgWaitForMultipleObjectsEx(1, &timer, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (result != WAIT_OBJECT_0)
+    return false;
+  armed = false;
+  return true;
+}
+
+// One refresh period after the last, or after now when the last lies a period or more behind.
+void DisplayPacer::ArmTimer() {
+  const double now = clock.Elapsed();
+  nextRefresh += periodSeconds;
+  if (nextRefresh <= now)
+    nextRefresh = now + periodSeconds;
+  LARGE_INTEGER due;
+  due.QuadPart = -static_cast<LONGLONG>(
+      std::ceil((nextRefresh - now) * kHundredNanosecondsPerSecond));  // relative, 100 ns units
+  armed = displayCalls.setTimer(timer, &due, 0, nullptr, nullptr, FALSE) != 0;
+}
+
+void DisplayPacer::Stop() {
+  if (armed)
+    CancelWaitableTimer(timer);
+  armed = false;
+  periodSeconds = 0;
+}
