@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kBallSize = 50;  // pixels, one frame of the strip
+constexpr int kBallSize = 50;  // pixels at 100 %, one frame of the strip
 constexpr int kBallFrames = 7;
 constexpr double kGravity = 1200;    // pixels per second squared, downwards
 constexpr double kStartSpeed = 600;  // pixels per second, to the right
@@ -47,7 +47,7 @@ void Ball::UpdatePosition(Vector2 newPosition) {
     return;
   position = newPosition;
   resting = false;
-  if (Length(velocity) > kSpinSpeed) {
+  if (Length(velocity) > Scaled(kSpinSpeed)) {
     ++moveCounter;
     if (moveCounter % kMovesPerFrame == 0)
       frame = (frame + 1) % frameCount;
@@ -86,6 +86,44 @@ RECT Ball::PlayArea() const {
   const POINT centre = {static_cast<int>(position.x) + width / 2,
                         static_cast<int>(position.y) + height / 2};
   return desktop.PlayArea(desktop.MonitorAt(centre));
+}
+
+double Ball::Scaled(double v) const {
+  return v * scale.Factor();
+}
+
+void Ball::ChangeScale(DisplayScale newScale) {
+  if (newScale == scale)
+    return;
+  const double ratio = newScale.Factor() / scale.Factor();
+  velocity = velocity * Vector2(ratio, ratio);
+  gravity = Vector2(0, kGravity * newScale.Factor());
+  if (hwnd == nullptr) {
+    Rescale(newScale, 0, 0);
+    return;
+  }
+  const bool onFloor = !dragging && static_cast<int>(position.y) >= FloorY();
+  const int oldWidth = width;
+  const int oldHeight = height;
+  if (!Rescale(newScale, static_cast<int>(position.x), static_cast<int>(position.y)))
+    return;
+  position = position + Vector2(oldWidth / 2 - width / 2, oldHeight / 2 - height / 2);
+  if (onFloor)
+    position.y = FloorY();
+  MoveTo(static_cast<int>(position.x), static_cast<int>(position.y), frame);
+  windowBehind = false;
+  Wake();
+}
+
+void Ball::FollowMonitorScale() {
+  const Desktop& desktop = TheDesktop();
+  const POINT centre = {static_cast<int>(position.x) + width / 2,
+                        static_cast<int>(position.y) + height / 2};
+  ChangeScale(desktop.Scale(desktop.MonitorAt(centre)));
+}
+
+void Ball::OnDpiChanged(int dpi, const RECT&) {
+  ChangeScale(DisplayScale::FromDpi(dpi));
 }
 
 int WorkAreaRight() {

@@ -20,14 +20,15 @@ constexpr double kDragFactor = 0.985;     // per sub-step, whatever its length
 constexpr double kBounceFactor = -0.75;   // across the edge that was hit
 constexpr int kRestBand = 5;              // pixels above the floor where the ball may settle
 constexpr double kRestSpeed = 10;         // pixels per second; slower is stopped near the floor
+// Both at 100 %, as are gravity and every other pixel number; the ball takes them at its scale.
 
 // A full sub-step while more than one remains, else the rest of the time.
 double SubStepSeconds(double remainingMs) {
   return remainingMs > kSubStepMs ? kSubStepSeconds : remainingMs * kSecondsPerMillisecond;
 }
 
-bool IsSlow(double speed) {
-  return -kRestSpeed < speed && speed < kRestSpeed;
+bool IsSlow(double speed, double restSpeed) {
+  return -restSpeed < speed && speed < restSpeed;
 }
 
 bool IsStill(const Vector2& velocity) {
@@ -44,6 +45,7 @@ int Ball::Step() {
   physicsClock.Restart();
 
   const int contact = FlySubSteps();
+  FollowMonitorScale();
   if (windowBehind)
     MoveWindowToPosition();
   return contact;
@@ -192,12 +194,13 @@ bool Ball::IsWallAt(Vector2 newPosition) const {
 
 // Close above the floor a slow vertical motion ends on the floor, and a slow horizontal one ends.
 void Ball::SettleNearFloor(Vector2* newPosition) {
-  if (!(newPosition->y > FloorY() - kRestBand))
+  if (!(newPosition->y > FloorY() - scale.Length(kRestBand)))
     return;
-  if (IsSlow(velocity.y)) {
+  const double restSpeed = Scaled(kRestSpeed);
+  if (IsSlow(velocity.y, restSpeed)) {
     velocity.y = 0;
     newPosition->y = FloorY();
   }
-  if (IsSlow(velocity.x))
+  if (IsSlow(velocity.x, restSpeed))
     velocity.x = 0;
 }

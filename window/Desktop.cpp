@@ -2,7 +2,33 @@
 
 #include <utility>
 
+#include "app/SystemLibraries.h"
+
 namespace {
+
+using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR monitor, int dpiType, UINT* x, UINT* y);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the dpi the user's scale setting makes
+
+// The dpi every window of the process sees where the system has no dpi per monitor.
+int SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  if (screen == nullptr)
+    return DisplayScale::kBaseDpi;
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : DisplayScale::kBaseDpi;
+}
+
+int MonitorDpi(HMONITOR handle) {
+  static const auto getDpiForMonitor =
+      FindSystemFunction<GetDpiForMonitorCall>(L"shcore.dll", "GetDpiForMonitor");
+  UINT x = 0;
+  UINT y = 0;
+  if (getDpiForMonitor != nullptr && SUCCEEDED(getDpiForMonitor(handle, kEffectiveDpi, &x, &y)) &&
+      x > 0)
+    return static_cast<int>(x);
+  return SystemDpi();
+}
 
 struct MonitorList {
   Monitor* monitors;
@@ -19,7 +45,7 @@ BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, RECT*, LPARAM listAddress) {
   if (!GetMonitorInfoA(handle, &info))
     return TRUE;
   Monitor& added = list->monitors[list->count];
-  added = {info.rcMonitor, info.rcWork};
+  added = {info.rcMonitor, info.rcWork, MonitorDpi(handle)};
   if (info.dwFlags & MONITORINFOF_PRIMARY)
     std::swap(added, list->monitors[0]);
   ++list->count;
@@ -79,7 +105,7 @@ void Desktop::Read() {
   if (count > 0)
     return;
   const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  monitors[0] = {screen, screen};
+  monitors[0] = {screen, screen, SystemDpi()};
   count = 1;
 }
 
@@ -118,6 +144,10 @@ RECT Desktop::PlayArea(int monitor) const {
   const RECT& bounds = monitors[monitor].bounds;
   const RECT work = WorkArea(monitor);
   return {bounds.left, bounds.top, work.right, work.bottom};
+}
+
+DisplayScale Desktop::Scale(int monitor) const {
+  return DisplayScale::FromDpi(monitors[monitor].dpi);
 }
 
 // The play areas' edges cut the rectangle into pieces that no edge crosses, so each piece lies
