@@ -5,12 +5,16 @@ great circles at right angles and the two curved side seams. The seams turn a
 seventh of a revolution per frame about a fixed tilted axis, so frame 7 would
 be frame 0 again, while the light stays put at the upper left. Each frame is
 rendered four times over in each direction and averaged, which antialiases the
-edge against the black that the round window cuts away.
+edge against the black that the round window cuts away. At a larger scale
+step the frames are drawn afresh at the scaled size, the sphere fitted to the
+scaled round region as at 100 %.
 """
 
 import math
 
 import numpy as np
+
+import scale as scaling
 
 FRAME = 50
 FRAMES = 7
@@ -60,11 +64,15 @@ def _seam_distance(points):
     return np.minimum(great, side)
 
 
-def render_frame(index):
-    size = FRAME * SUPERSAMPLE
+def render_frame(index, scale=scaling.UNSCALED):
+    frame_size = scale.px(FRAME)
+    # The region spans pixels 0..d - 2 at every size, so the sphere grows with d - 1.
+    fit = (frame_size - 1) / (FRAME - 1)
+    size = frame_size * SUPERSAMPLE
     coords = (np.arange(size) + 0.5) / SUPERSAMPLE
     px, py = np.meshgrid(coords, coords)
-    nx, ny = (px - CENTRE) / RADIUS, (py - CENTRE) / RADIUS
+    centre, radius = CENTRE * fit, RADIUS * fit
+    nx, ny = (px - centre) / radius, (py - centre) / radius
     r2 = nx * nx + ny * ny
     inside = r2 < 1.0
     nz = np.sqrt(np.clip(1 - r2, 0, 1))
@@ -88,11 +96,11 @@ def render_frame(index):
     shade = 0.2 + 0.85 * diffuse + bounce
     colour = albedo * shade[..., None] + 140 * specular[..., None] * (0.4 + 0.6 * seam[..., None])
     colour *= inside[..., None]
-    frame = colour.reshape(FRAME, SUPERSAMPLE, FRAME, SUPERSAMPLE, 3).mean(axis=(1, 3))
+    frame = colour.reshape(frame_size, SUPERSAMPLE, frame_size, SUPERSAMPLE, 3).mean(axis=(1, 3))
     return np.clip(np.round(frame), 0, 255).astype(np.uint8)
 
 
-def render(mask):
+def render(mask, scale=scaling.UNSCALED):
     """The strip, with everything outside the round window exactly black."""
-    frames = [render_frame(i) * mask[..., None] for i in range(FRAMES)]
+    frames = [render_frame(i, scale) * mask[..., None] for i in range(FRAMES)]
     return np.concatenate(frames, axis=0)

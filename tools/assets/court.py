@@ -3,12 +3,17 @@
 Every pixel outside a window's mask is exactly black and every pixel inside it
 is painted, so what the region cuts away is only the black background and no
 black shows at the edges of a shaped window.
+
+Each picture is drawn at a scale step (scale.Scale): the layout is written in
+the pixels of the 100 % picture, and every position, band and font size goes
+through the step's rule, so a picture is drawn afresh at its own size.
 """
 
 import numpy as np
 from PIL import Image, ImageDraw
 
 import fonts
+import scale as scaling
 
 WHITE_FACE = np.array([250, 251, 252], float)
 
@@ -43,7 +48,7 @@ def _paint(rgb, layer, alpha):
 
 
 def _coverage(size, draw, supersample=4):
-    """Antialiased coverage of shapes drawn by draw(ImageDraw, scale) on a grey canvas."""
+    """Antialiased coverage of shapes drawn by draw(ImageDraw, factor) on a grey canvas."""
     width, height = size
     canvas = Image.new("L", (width * supersample, height * supersample), 0)
     draw(ImageDraw.Draw(canvas), supersample)
@@ -61,37 +66,41 @@ def _text_coverage(size, text, font, centre_x, top):
 
 # Backboard --------------------------------------------------------------------------------
 
+BOARD_SIZE = (187, 134)  # the 100 % picture, in whose pixels the layout is written
 SQUARE = (66, 57, 121, 101)  # yellow target square: left, top, right, bottom (inclusive)
 BRACKET_PLATE = (77, 112, 110, 133)
 BRACKET_FLANGE = (83, 104, 104, 124)
 
 
-def _board_face(mask):
-    height, width = mask.shape
+def _board_face(mask, scale):
     distance = edge_distance(mask)
-    ys, xs = np.mgrid[0:height, 0:width]
+    xs, ys = scale.centres(mask.shape)
+    width, height = BOARD_SIZE
     # Faint light from the upper left across the face.
     tone = 1.0 - 0.035 * (ys / height) - 0.02 * (xs / width)
     rgb = WHITE_FACE[None, None, :] * tone[..., None]
-    rgb = np.where((distance == 1)[..., None], [92, 98, 110], rgb)
-    rgb = np.where((distance == 2)[..., None], [196, 201, 209], rgb)
-    rgb = np.where((distance == 3)[..., None], [232, 235, 239], rgb)
+    rgb = np.where(scale.band(distance, 1, 1)[..., None], [92, 98, 110], rgb)
+    rgb = np.where(scale.band(distance, 2, 2)[..., None], [196, 201, 209], rgb)
+    rgb = np.where(scale.band(distance, 3, 3)[..., None], [232, 235, 239], rgb)
     # A thin inner frame that follows the board's edge.
-    frame = (distance >= 6) & (distance <= 7)
+    frame = scale.band(distance, 6, 7)
     rgb = np.where(frame[..., None], [44, 62, 104], rgb)
     return rgb
 
 
-def _logo(rgb):
+def _logo(rgb, scale):
     size = (rgb.shape[1], rgb.shape[0])
+    k = scale.factor
     cx = 93.5
 
     def emblem(draw, s):
+        s *= k
         r = 7.2
         cy = 17.0
         draw.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=255)
 
     def seams(draw, s):
+        s *= k
         r, cy, w = 7.2, 17.0, max(1, round(0.9 * s))
         draw.line([cx * s, (cy - r) * s, cx * s, (cy + r) * s], fill=255, width=w)
         draw.line([(cx - r) * s, cy * s, (cx + r) * s, cy * s], fill=255, width=w)
@@ -101,12 +110,13 @@ def _logo(rgb):
                  fill=255, width=w)
 
     ball = _coverage(size, emblem)
-    ys, xs = np.mgrid[0:rgb.shape[0], 0:rgb.shape[1]]
+    xs, ys = scale.centres(rgb.shape[:2])
     shade = np.clip(1.1 - 0.035 * np.hypot(xs - 90.5, ys - 14.0), 0.7, 1.1)[..., None]
     rgb = _paint(rgb, np.array([232, 112, 30]) * shade, ball)
     rgb = _paint(rgb, [60, 30, 14], _coverage(size, seams) * ball)
     # Two swoosh lines either side of the emblem.
     def swoosh(draw, s):
+        s *= k
         for sign in (-1, 1):
             x0 = cx + sign * 12
             x1 = cx + sign * 40
@@ -115,36 +125,34 @@ def _logo(rgb):
                       width=round(1.0 * s))
 
     rgb = _paint(rgb, [232, 112, 30], _coverage(size, swoosh))
-    text = _text_coverage(size, "KESTROW", fonts.bold(10), cx, 27)
+    text = _text_coverage(size, "KESTROW", fonts.bold(scale.px(10)), cx * k, scale.px(27))
     rgb = _paint(rgb, [34, 50, 92], text)
     return rgb
 
 
-def _square(rgb):
+def _square(rgb, scale):
     left, top, right, bottom = SQUARE
-    outer = np.zeros(rgb.shape[:2], bool)
-    outer[top:bottom + 1, left:right + 1] = True
-    inner = np.zeros_like(outer)
-    inner[top + 3:bottom - 2, left + 3:right - 2] = True
-    band = outer & ~inner
+    shape = rgb.shape[:2]
+
+    def inset(by):
+        return scale.box(shape, left + by, top + by, right - by, bottom - by)
+
+    outer = inset(0)
+    band = outer & ~inset(3)
     rgb = np.where(band[..., None], [252, 196, 18], rgb)
-    edge = outer.copy()
-    edge[top + 1:bottom, left + 1:right] = False
-    inner_edge = np.zeros_like(outer)
-    inner_edge[top + 2:bottom - 1, left + 2:right - 1] = True
-    inner_edge[top + 3:bottom - 2, left + 3:right - 2] = False
+    edge = outer & ~inset(1)
+    inner_edge = inset(2) & ~inset(3)
     rgb = np.where(edge[..., None], [214, 150, 8], rgb)
     rgb = np.where(inner_edge[..., None], [238, 176, 12], rgb)
     return rgb
 
 
-def _bracket(rgb, mask):
-    height, width = mask.shape
-    ys, xs = np.mgrid[0:height, 0:width]
+def _bracket(rgb, mask, scale):
+    xs, ys = scale.centres(mask.shape)
 
     def box(rect, dx=0, dy=0):
         left, top, right, bottom = rect
-        return (xs >= left + dx) & (xs <= right + dx) & (ys >= top + dy) & (ys <= bottom + dy)
+        return scale.box(mask.shape, left + dx, top + dy, right + dx, bottom + dy)
 
     plate = box(BRACKET_PLATE)
     flange = box(BRACKET_FLANGE)
@@ -154,83 +162,87 @@ def _bracket(rgb, mask):
     brown = np.array([104, 58, 28], float) * (1.05 - 0.25 * (ys - 112) / 22)[..., None]
     rgb = np.where(plate[..., None], brown, rgb)
     left, top, right, bottom = BRACKET_PLATE
-    rim_light = plate & ((xs == left) | (ys == top))
+    rim_light = plate & (box((left, top, left, bottom)) | box((left, top, right, top)))
     rgb = np.where(rim_light[..., None], [150, 92, 50], rgb)
-    rim_dark = plate & (xs == right)
+    rim_dark = plate & box((right, top, right, bottom))
     rgb = np.where(rim_dark[..., None], [64, 34, 16], rgb)
     # The orange flange that carries the rim, with its four bolts.
     orange = np.array([236, 110, 24], float) * (1.08 - 0.3 * (ys - 104) / 20)[..., None]
     rgb = np.where(flange[..., None], orange, rgb)
     left, top, right, bottom = BRACKET_FLANGE
-    rgb = np.where((flange & ((xs == left) | (ys == top)))[..., None], [255, 164, 84], rgb)
-    rgb = np.where((flange & ((xs == right) | (ys == bottom)))[..., None], [150, 60, 10], rgb)
+    lit = flange & (box((left, top, left, bottom)) | box((left, top, right, top)))
+    rgb = np.where(lit[..., None], [255, 164, 84], rgb)
+    dark = flange & (box((right, top, right, bottom)) | box((left, bottom, right, bottom)))
+    rgb = np.where(dark[..., None], [150, 60, 10], rgb)
     for bx, by in ((left + 3, top + 3), (right - 3, top + 3), (left + 3, bottom - 3),
                    (right - 3, bottom - 3)):
-        rgb[by, bx] = (70, 40, 24)
-        rgb[by - 1, bx - 1] = (255, 190, 120)
+        rgb = np.where(box((bx, by, bx, by))[..., None], [70, 40, 24], rgb)
+        rgb = np.where(box((bx - 1, by - 1, bx - 1, by - 1))[..., None], [255, 190, 120], rgb)
     return rgb
 
 
-def backboard(mask):
-    rgb = _board_face(mask)
-    rgb = _logo(rgb)
-    rgb = _square(rgb)
-    rgb = _bracket(rgb, mask)
+def backboard(mask, scale=scaling.UNSCALED):
+    rgb = _board_face(mask, scale)
+    rgb = _logo(rgb, scale)
+    rgb = _square(rgb, scale)
+    rgb = _bracket(rgb, mask, scale)
     return _clip_to(rgb, mask)
 
 
 # Net --------------------------------------------------------------------------------------
 
+NET_SIZE = (83, 76)  # the 100 % picture
 RIM_ROWS = 8  # rows 0..7 are the rim; the mesh hangs from row 8
 
 
-def _rim(rgb, mask):
-    height, width = mask.shape
-    ys, xs = np.mgrid[0:height, 0:width]
+def _rim(rgb, mask, scale):
+    xs, ys = scale.centres(mask.shape)
     px, py = xs + 0.5, ys + 0.5
     # The ring seen from a little above: its far side thin near the top,
     # its near side thicker at the bottom; through it the inside of the far side.
     opening = ((px - 41.5) / 36.5) ** 2 + ((py - 3.4) / 2.0) ** 2 < 1
-    rim = mask & (ys < RIM_ROWS)
+    width = mask.shape[1]
+    rim = mask & scale.box(mask.shape, 0, 0, width, RIM_ROWS - 1)
     row_colours = {
         0: (228, 112, 34), 1: (246, 138, 52), 2: (232, 104, 24), 3: (214, 92, 20),
         4: (252, 160, 80), 5: (244, 124, 36), 6: (214, 94, 18), 7: (160, 62, 12)
     }
     for row, colour in row_colours.items():
-        rgb = np.where((rim & (ys == row))[..., None], colour, rgb)
+        rgb = np.where((rim & scale.box(mask.shape, 0, row, width, row))[..., None], colour, rgb)
     inside = rim & opening
     # The inner face of the far side of the ring, darker the deeper it lies.
     depth = np.clip((py - 1.6) / 3.4, 0, 1)
     inner = np.array([150, 58, 14], float) * (1 - 0.45 * depth)[..., None]
     rgb = np.where(inside[..., None], inner, rgb)
     # Shading at the ends of the ring, where it turns away.
-    ends = rim & ((xs < 3) | (xs > 79))
+    ends = rim & ~scale.box(mask.shape, 3, 0, 79, RIM_ROWS - 1)
     rgb = np.where(ends[..., None], rgb * 0.82, rgb)
     return rgb
 
 
-def _mesh(rgb, mask):
-    height, width = mask.shape
-    ys, xs = np.mgrid[0:height, 0:width]
-    mesh = mask & (ys >= RIM_ROWS)
-    distance = edge_distance(mask | (ys < RIM_ROWS))
+def _mesh(rgb, mask, scale):
+    xs, ys = scale.centres(mask.shape)
+    width, height = NET_SIZE
+    rim = scale.box(mask.shape, 0, 0, mask.shape[1], RIM_ROWS - 1)
+    mesh = mask & ~rim
+    distance = edge_distance(mask | rim)
     # Strings round off at their edges and are lit from the upper left.
-    tone = np.where(distance >= 2, 1.0, 0.83)
+    tone = np.where(distance > scale.px(1), 1.0, 0.83)
     tone = tone * (1 - 0.10 * xs / width - 0.10 * (ys - RIM_ROWS) / (height - RIM_ROWS))
-    knots = distance >= 3
+    knots = distance > scale.px(2)
     tone = np.where(knots, np.minimum(tone * 1.05, 1.0), tone)
     white = np.array([246, 247, 250], float)[None, None, :] * tone[..., None]
     rgb = np.where(mesh[..., None], white, rgb)
     # Under the rim the mesh is in the rim's shadow.
-    shadow = mesh & (ys <= RIM_ROWS + 1)
+    shadow = mesh & scale.box(mask.shape, 0, 0, mask.shape[1], RIM_ROWS + 1)
     rgb = np.where(shadow[..., None], rgb * 0.8, rgb)
     return rgb
 
 
-def net(mask):
+def net(mask, scale=scaling.UNSCALED):
     rgb = np.zeros(mask.shape + (3,), float)
-    rgb = _rim(rgb, mask)
-    rgb = _mesh(rgb, mask)
+    rgb = _rim(rgb, mask, scale)
+    rgb = _mesh(rgb, mask, scale)
     return _clip_to(rgb, mask)
 
 
@@ -240,22 +252,20 @@ DIGIT_AREA = (12, 6, 40, 30)  # left, top, right, bottom (inclusive): kept plain
 PANEL = (15, 16, 20)
 
 
-def scoreboard(mask):
+def scoreboard(mask, scale=scaling.UNSCALED):
     rng = np.random.default_rng(117)
-    height, width = mask.shape
     distance = edge_distance(mask)
     rgb = np.zeros(mask.shape + (3,), float) + PANEL
     speckle = rng.random(mask.shape)
     frame = np.array([74, 86, 108], float)
     bright = (0.7 + 0.6 * speckle)[..., None]
-    rgb = np.where((distance == 1)[..., None], frame * 0.6 * bright, rgb)
-    rgb = np.where(((distance == 2) | (distance == 3))[..., None], frame * bright, rgb)
-    rgb = np.where((distance == 4)[..., None], [6, 7, 9], rgb)
-    left, top, right, bottom = DIGIT_AREA
-    ys, xs = np.mgrid[0:height, 0:width]
-    digits = (xs >= left) & (xs <= right) & (ys >= top) & (ys <= bottom)
-    assert (distance[digits] >= 5).all(), "the frame must stay clear of the digits"
+    rgb = np.where(scale.band(distance, 1, 1)[..., None], frame * 0.6 * bright, rgb)
+    rgb = np.where(scale.band(distance, 2, 3)[..., None], frame * bright, rgb)
+    rgb = np.where(scale.band(distance, 4, 4)[..., None], [6, 7, 9], rgb)
+    digits = scale.box(mask.shape, *DIGIT_AREA)
+    assert (distance[digits] > scale.px(4)).all(), "the frame must stay clear of the digits"
     for x, y in ((7, 6), (41, 6), (7, 28), (41, 28)):
-        rgb[y, x] = (120, 128, 142)
-        rgb[y + 1, x + 1] = (34, 36, 42)
+        rgb = np.where(scale.box(mask.shape, x, y, x, y)[..., None], [120, 128, 142], rgb)
+        rgb = np.where(scale.box(mask.shape, x + 1, y + 1, x + 1, y + 1)[..., None],
+                       [34, 36, 42], rgb)
     return _clip_to(rgb, mask)

@@ -1,10 +1,11 @@
-"""File writers for the resources: BMP, ICO, CUR, PCM and Microsoft ADPCM WAVE.
+"""File writers for the resources: BMP, PNG, ICO, CUR, PCM and Microsoft ADPCM WAVE.
 
 Everything is written field by field so the bytes depend only on the pixels and
 samples: no timestamps, no encoder names, no optional chunks.
 """
 
 import struct
+import zlib
 
 import numpy as np
 from PIL import Image
@@ -249,3 +250,38 @@ def adpcm_wav(samples):
     fact = struct.pack("<I", len(samples))
     wav = _riff([_chunk(b"fmt ", fmt + extra), _chunk(b"fact", fact), _chunk(b"data", data)])
     return wav, heard
+
+
+def _png_chunk(tag, payload):
+    return struct.pack(">I", len(payload)) + tag + payload + struct.pack(
+        ">I", zlib.crc32(tag + payload))
+
+
+def _png_filtered_rows(pixels):
+    """Each row behind the PNG filter (0 to 4) whose bytes sum smallest as signed values."""
+    height, stride = pixels.shape[0], pixels.shape[1] * pixels.shape[2]
+    rows = pixels.reshape(height, stride).astype(np.int16)
+    bpp = pixels.shape[2]
+    above = np.vstack([np.zeros((1, stride), np.int16), rows[:-1]])
+    left = np.hstack([np.zeros((height, bpp), np.int16), rows[:, :-bpp]])
+    upper_left = np.hstack([np.zeros((height, bpp), np.int16), above[:, :-bpp]])
+    estimate = left + above - upper_left
+    to_left, to_above, to_corner = (np.abs(estimate - p) for p in (left, above, upper_left))
+    paeth = np.where((to_left <= to_above) & (to_left <= to_corner), left,
+                     np.where(to_above <= to_corner, above, upper_left))
+    candidates = [rows, rows - left, rows - above, rows - (left + above) // 2, rows - paeth]
+    candidates = [(c & 0xFF).astype(np.uint8) for c in candidates]
+    cost = np.stack([np.abs(c.astype(np.int8).astype(int)).sum(axis=1) for c in candidates])
+    best = cost.argmin(axis=0)
+    return b"".join(bytes((int(f),)) + candidates[f][y].tobytes() for y, f in enumerate(best))
+
+
+def png(pixels):
+    """An RGB (h, w, 3) or RGBA (h, w, 4) uint8 picture as a PNG: 8 bits a channel, no
+    interlace, no optional chunks, so the bytes depend only on the pixels."""
+    height, width, channels = pixels.shape
+    colour_type = {3: 2, 4: 6}[channels]
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    data = zlib.compress(_png_filtered_rows(pixels), 9)
+    return (b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header) + _png_chunk(b"IDAT", data) +
+            _png_chunk(b"IEND", b""))

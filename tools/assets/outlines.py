@@ -6,6 +6,11 @@ table into a pixel mask the way the window manager turns it into a region:
 pixel (x, y) belongs to a polygon when the point (x, y), its top-left corner,
 lies inside, with points on a left or top edge inside and points on a right or
 bottom edge outside.
+
+At a larger scale every point of a table is scaled by the program's rule
+(scale.mul_div), and the ball's round region is the midpoint ellipse that
+CreateEllipticRgn makes; tools/assets/region_check.py compares both models
+with the regions the system makes.
 """
 
 import re
@@ -13,6 +18,8 @@ from fractions import Fraction
 from pathlib import Path
 
 import numpy as np
+
+import scale as scaling
 
 REPO = Path(__file__).resolve().parents[2]
 OUTLINES_CPP = REPO / "court" / "Outlines.cpp"
@@ -92,8 +99,7 @@ def polygon_mask(polygons, size, winding):
             count += direction if winding else 1
             inside = count != 0 if winding else count % 2 == 1
             if inside:
-                for x in range(max(0, _ceil(left)), min(width, _ceil(right))):
-                    mask[y, x] = True
+                mask[y, max(0, _ceil(left)):max(0, min(width, _ceil(right)))] = True
     return mask
 
 
@@ -101,27 +107,57 @@ def _ceil(value):
     return -((-value.numerator) // value.denominator)
 
 
-def ellipse_mask(size):
-    """Pixels of the elliptic region inscribed in a square window of the given size.
+def ellipse_mask(diameter):
+    """Pixels of CreateEllipticRgn(0, 0, d, d): a midpoint ellipse in pixels 0 to d - 2.
 
-    The region of (0, 0, d, d) spans pixels 0 to d - 2, a circle of pixel centres
-    about pixel (d - 2) / 2.
+    The region leaves out the last row and column of its rectangle, so the circle
+    is traced in a box of d - 1 pixels by the midpoint (Bresenham) ellipse: x and
+    y step along the lower right quarter while the error term says the next pixel
+    is nearer the exact ellipse, and each row is filled between its two ends.
     """
-    width, height = size
-    assert width == height == 50, "the ball's region is measured for a 50 x 50 window"
-    ys, xs = np.mgrid[0:height, 0:width]
-    return (xs - 24) ** 2 + (ys - 24) ** 2 <= 595
+    extent = diameter - 1  # pixels across
+    a = b = extent - 1  # the ellipse's axes, in pixels between the ends' centres
+    b_odd = b & 1
+    dx = 4 * (1 - a) * b * b
+    dy = 4 * (b_odd + 1) * a * a
+    error = dx + dy + b_odd * a * a
+    x, y = 0, extent // 2
+    insets = {y: 0}
+    while x <= extent // 2:
+        twice = 2 * error
+        if twice >= dx:
+            x += 1
+            dx += 8 * b * b
+            error += dx
+        if twice <= dy:
+            y += 1
+            dy += 8 * a * a
+            error += dy
+            insets[y] = x
+    mask = np.zeros((diameter, diameter), bool)
+    for row in range(extent // 2, extent):
+        inset = insets[row]
+        mask[row, inset:extent - inset] = True
+        mask[b - row, inset:extent - inset] = True
+    return mask
 
 
-def masks():
-    """Pixel masks of every shaped window, keyed by picture name."""
+def _scaled(polygons, scale):
+    return [[scale.point(p) for p in polygon] for polygon in polygons]
+
+
+def masks(scale=scaling.UNSCALED):
+    """Pixel masks of every shaped window at a scale, keyed by picture name."""
     outlines = Outlines()
-    net = (polygon_mask(outlines.net_outline, NET_SIZE, winding=False)
-           & ~polygon_mask(outlines.net_holes, NET_SIZE, winding=False))
+    net_size = scale.size(NET_SIZE)
+    net_outline = polygon_mask(_scaled(outlines.net_outline, scale), net_size, winding=False)
+    net_holes = polygon_mask(_scaled(outlines.net_holes, scale), net_size, winding=False)
     return {
-        "backboard": polygon_mask(outlines.backboard, BACKBOARD_SIZE, winding=True),
-        "net": net,
-        "net_holes": polygon_mask(outlines.net_holes, NET_SIZE, winding=False),
-        "scoreboard": polygon_mask(outlines.scoreboard, SCOREBOARD_SIZE, winding=True),
-        "ball": ellipse_mask(BALL_SIZE),
+        "backboard": polygon_mask(_scaled(outlines.backboard, scale), scale.size(BACKBOARD_SIZE),
+                                  winding=True),
+        "net": net_outline & ~net_holes,
+        "net_holes": net_holes,
+        "scoreboard": polygon_mask(_scaled(outlines.scoreboard, scale),
+                                   scale.size(SCOREBOARD_SIZE), winding=True),
+        "ball": ellipse_mask(scale.px(BALL_SIZE[0])),
     }

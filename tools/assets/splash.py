@@ -2,12 +2,15 @@
 
 Text is rendered at its native pixel size with FreeType hinting, so it is crisp
 at 1:1. The last two rows and columns stay white: the dialog's border hides them.
+At a larger scale step the layout, written in the pixels of the 100 % picture,
+is drawn afresh: positions and font sizes through the step's rule (scale.Scale).
 """
 
 import numpy as np
 from PIL import Image, ImageDraw
 
 import fonts
+import scale as scaling
 
 WIDTH, HEIGHT = 401, 300
 HIDDEN = 2  # rows and columns at the right and bottom that the border covers
@@ -36,30 +39,34 @@ INVITATION = "Click to play!"
 SUPERSAMPLE = 4
 
 
-def _smooth_layer(draw_shapes):
-    """Antialiased coverage 0..1 of shapes drawn at four times the size."""
-    big = Image.new("L", (WIDTH * SUPERSAMPLE, HEIGHT * SUPERSAMPLE), 0)
-    draw_shapes(ImageDraw.Draw(big), SUPERSAMPLE)
-    return np.asarray(big.resize((WIDTH, HEIGHT), Image.BOX), float) / 255
+def _smooth_layer(draw_shapes, scale):
+    """Antialiased coverage 0..1 of shapes drawn at four times the size.
+
+    draw_shapes gets the factor from the layout's pixels to the canvas's.
+    """
+    width, height = scale.size((WIDTH, HEIGHT))
+    big = Image.new("L", (width * SUPERSAMPLE, height * SUPERSAMPLE), 0)
+    draw_shapes(ImageDraw.Draw(big), SUPERSAMPLE * scale.factor)
+    return np.asarray(big.resize((width, height), Image.BOX), float) / 255
 
 
 def _blend(rgb, colour, coverage):
     return rgb * (1 - coverage[..., None]) + np.asarray(colour, float) * coverage[..., None]
 
 
-def _watermark(rgb, backboard_outline):
+def _watermark(rgb, backboard_outline, scale):
     """A faint hoop, drawn in lines, behind the lower right of the text."""
-    ox, oy, scale = 236, 92, 0.82
+    ox, oy, shrink = 236, 92, 0.82
 
     def hoop(draw, s):
         w = round(2.2 * s)
-        board = [((ox + x * scale) * s, (oy + y * scale) * s) for x, y in backboard_outline[0]]
+        board = [((ox + x * shrink) * s, (oy + y * shrink) * s) for x, y in backboard_outline[0]]
         draw.line(board + [board[0]], fill=255, width=w, joint="curve")
-        cx = ox + 93.5 * scale
-        top = oy + 50 * scale
+        cx = ox + 93.5 * shrink
+        top = oy + 50 * shrink
         draw.rectangle([(cx - 22) * s, top * s, (cx + 22) * s, (top + 33) * s], outline=255,
                        width=w)
-        rim_y = oy + 106 * scale
+        rim_y = oy + 106 * shrink
         draw.ellipse([(cx - 34) * s, (rim_y - 5) * s, (cx + 34) * s, (rim_y + 5) * s], outline=255,
                      width=w)
         bottom_y = rim_y + 58
@@ -73,10 +80,10 @@ def _watermark(rgb, backboard_outline):
             half = 34 - 14 * k / 5
             draw.line([(cx - half) * s, y * s, (cx + half) * s, y * s], fill=255, width=w)
 
-    return _blend(rgb, WATERMARK, _smooth_layer(hoop))
+    return _blend(rgb, WATERMARK, _smooth_layer(hoop, scale))
 
 
-def _arc(rgb):
+def _arc(rgb, scale):
     """The orange sweep across the top right corner, bright at its inner edge."""
     cx, cy = 478.0, -170.0
 
@@ -89,13 +96,13 @@ def _arc(rgb):
                          fill=0)
         return shapes
 
-    rgb = _blend(rgb, (250, 196, 150), _smooth_layer(band(262, 3)))
-    rgb = _blend(rgb, ORANGE, _smooth_layer(band(256, 13)))
-    rgb = _blend(rgb, (250, 160, 90), _smooth_layer(band(245, 2)))
+    rgb = _blend(rgb, (250, 196, 150), _smooth_layer(band(262, 3), scale))
+    rgb = _blend(rgb, ORANGE, _smooth_layer(band(256, 13), scale))
+    rgb = _blend(rgb, (250, 160, 90), _smooth_layer(band(245, 2), scale))
     return rgb
 
 
-def _logo(rgb):
+def _logo(rgb, scale):
     """The Kestrow emblem, a ball in a ring, and the wordmark beside it."""
     cx, cy, r = 30.0, 29.0, 13.0
 
@@ -116,50 +123,54 @@ def _logo(rgb):
         draw.ellipse([(cx - q) * s, (cy - q) * s, (cx + q) * s, (cy + q) * s], outline=255,
                      width=round(1.6 * s))
 
-    cover = _smooth_layer(ball)
-    ys, xs = np.mgrid[0:HEIGHT, 0:WIDTH]
+    cover = _smooth_layer(ball, scale)
+    xs, ys = scale.centres(rgb.shape[:2])
     light = np.clip(1.12 - 0.028 * np.hypot(xs - (cx - 5), ys - (cy - 5)), 0.72, 1.12)
     rgb = rgb * (1 - cover[..., None]) + (np.array(ORANGE, float) * light[..., None]) * cover[...,
                                                                                            None]
-    rgb = _blend(rgb, (64, 30, 12), _smooth_layer(seams) * cover)
-    rgb = _blend(rgb, NAVY, _smooth_layer(ring))
+    rgb = _blend(rgb, (64, 30, 12), _smooth_layer(seams, scale) * cover)
+    rgb = _blend(rgb, NAVY, _smooth_layer(ring, scale))
     return rgb
 
 
-def _text(draw, xy, text, font, fill):
-    draw.text(xy, text, font=font, fill=fill)
-
-
-def render(backboard_outline):
-    rgb = np.full((HEIGHT, WIDTH, 3), 255.0)
-    rgb = _watermark(rgb, backboard_outline)
-    rgb = _arc(rgb)
-    rgb = _logo(rgb)
+def render(backboard_outline, scale=scaling.UNSCALED):
+    width, height = scale.size((WIDTH, HEIGHT))
+    px = scale.px
+    rgb = np.full((height, width, 3), 255.0)
+    rgb = _watermark(rgb, backboard_outline, scale)
+    rgb = _arc(rgb, scale)
+    rgb = _logo(rgb, scale)
     image = Image.fromarray(np.clip(np.round(rgb), 0, 255).astype(np.uint8), "RGB")
     draw = ImageDraw.Draw(image)
 
-    _text(draw, (56, 14), "KESTROW", fonts.bold(17), NAVY)
-    _text(draw, (57, 34), "DESKTOP  SPORTS", fonts.condensed_bold(8), ORANGE)
-    _text(draw, (18, 58), "Kestrow Basketball", fonts.bold(26), INK)
-    draw.rectangle([19, 92, 139, 93], fill=ORANGE)
+    def text(x, y, line, face, points, fill):
+        draw.text((px(x), px(y)), line, font=face(px(points)), fill=fill)
 
-    _text(draw, (18, 104), "How to play", fonts.bold(14), NAVY)
-    body = fonts.regular(12)
+    def box(left, top, right, bottom):
+        """The unscaled inclusive box as the scaled inclusive box that covers it."""
+        return [px(left), px(top), px(right + 1) - 1, px(bottom + 1) - 1]
+
+    text(56, 14, "KESTROW", fonts.bold, 17, NAVY)
+    text(57, 34, "DESKTOP  SPORTS", fonts.condensed_bold, 8, ORANGE)
+    text(18, 58, "Kestrow Basketball", fonts.bold, 26, INK)
+    draw.rectangle(box(19, 92, 139, 93), fill=ORANGE)
+
+    text(18, 104, "How to play", fonts.bold, 14, NAVY)
     for k, line in enumerate(BULLETS):
         y = 127 + 19 * k
-        draw.ellipse([24, y + 4, 29, y + 9], fill=ORANGE)
-        _text(draw, (37, y), line, body, INK)
-    promo = fonts.oblique(11)
+        draw.ellipse(box(24, y + 4, 29, y + 9), fill=ORANGE)
+        text(37, y, line, fonts.regular, 12, INK)
     for k, line in enumerate(PROMOTION):
-        _text(draw, (18, 229 + 16 * k), line, promo, (78, 82, 96))
+        text(18, 229 + 16 * k, line, fonts.oblique, 11, (78, 82, 96))
 
-    footer = fonts.regular(9)
-    _text(draw, (18, 281), FOOTER, footer, GREY)
-    invite = fonts.bold_oblique(15)
-    width = draw.textlength(INVITATION, font=invite)
-    _text(draw, (WIDTH - HIDDEN - 14 - width, 274), INVITATION, invite, BLUE)
+    text(18, 281, FOOTER, fonts.regular, 9, GREY)
+    invite = fonts.bold_oblique(px(15))
+    hidden = px(HIDDEN)
+    invite_width = draw.textlength(INVITATION, font=invite)
+    draw.text((width - hidden - px(14) - invite_width, px(274)), INVITATION, font=invite,
+              fill=BLUE)
 
     out = np.asarray(image).copy()
-    out[:, WIDTH - HIDDEN:] = 255
-    out[HEIGHT - HIDDEN:, :] = 255
+    out[:, width - hidden:] = 255
+    out[height - hidden:, :] = 255
     return out
