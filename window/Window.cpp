@@ -170,13 +170,17 @@ ATOM Window::RegisterWindowClass(const WNDCLASSA& wc) {
   return registerClassEx(&wcex);
 }
 
+// Only windows of the toy's classes keep an object in their extra slot; another window's slot
+// holds whatever its class keeps there.
 Window* Window::AttachedTo(HWND window) {
+  if (GetWindowLongPtrA(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(WindowProc))
+    return nullptr;
   return reinterpret_cast<Window*>(GetWindowLongPtrA(window, 0));
 }
 
 LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // Messages sent while CreateWindowExA runs arrive before the object is attached.
-  Window* object = AttachedTo(hwnd);
+  Window* object = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, 0));
   if (object == nullptr) {
     if (message == WM_DESTROY) {
       PostQuitMessage(kNoObjectQuitCode);
