@@ -86,7 +86,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!scoreboard.Create(instance))
     return CloseWindowsAndQuit(app);
   Ball ball(&scoreboard);
-  ball.ChangeScale(scale);
+  ball.StartAtScale(scale);
   if (!ball.Create(instance))
     return CloseWindowsAndQuit(app);
   Net net("bballnet", 83, 76, 0, IDB_NET, 1, &ball);

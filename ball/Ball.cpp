@@ -92,25 +92,34 @@ double Ball::Scaled(double v) const {
   return v * scale.Factor();
 }
 
+bool Ball::TakeScale(DisplayScale newScale) {
+  const DisplayScale oldScale = scale;
+  if (!Rescale(newScale, static_cast<int>(position.x), static_cast<int>(position.y)))
+    return false;
+  const double ratio = newScale.Factor() / oldScale.Factor();
+  velocity = velocity * Vector2(ratio, ratio);
+  gravity = Vector2(0, kGravity * newScale.Factor());
+  return true;
+}
+
+void Ball::StartAtScale(DisplayScale startScale) {
+  TakeScale(startScale);
+}
+
+// The centre stays on its whole pixel, so the ball stays on the monitor that gave it the scale.
 void Ball::ChangeScale(DisplayScale newScale) {
   if (newScale == scale)
     return;
-  const double ratio = newScale.Factor() / scale.Factor();
-  velocity = velocity * Vector2(ratio, ratio);
-  gravity = Vector2(0, kGravity * newScale.Factor());
-  if (hwnd == nullptr) {
-    Rescale(newScale, 0, 0);
-    return;
-  }
   const bool onFloor = !dragging && static_cast<int>(position.y) >= FloorY();
   const int oldWidth = width;
   const int oldHeight = height;
-  if (!Rescale(newScale, static_cast<int>(position.x), static_cast<int>(position.y)))
+  if (!TakeScale(newScale))
     return;
   position = position + Vector2(oldWidth / 2 - width / 2, oldHeight / 2 - height / 2);
   if (onFloor)
     position.y = FloorY();
-  MoveTo(static_cast<int>(position.x), static_cast<int>(position.y), frame);
+  if (hwnd != nullptr)
+    MoveTo(static_cast<int>(position.x), static_cast<int>(position.y), frame);
   windowBehind = false;
   Wake();
 }
@@ -122,7 +131,9 @@ void Ball::FollowMonitorScale() {
   ChangeScale(desktop.Scale(desktop.MonitorAt(centre)));
 }
 
+// The monitors are read again first, so the scale the ball follows from now on is the new one.
 void Ball::OnDpiChanged(int dpi, const RECT&) {
+  ReadDesktop();
   ChangeScale(DisplayScale::FromDpi(dpi));
 }
 

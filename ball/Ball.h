@@ -40,9 +40,11 @@ class Ball : public RoundSpriteWindow {
   void OnDpiChanged(int dpi, const RECT& suggested) override;
 
   // Draws the ball at the scale: resized about its centre, its velocity and gravity magnified
-  // by new / old scale; a ball lying on its floor lies on it afterwards. Before the window is
-  // created only the numbers change.
+  // by new / old scale; a ball lying on its floor lies on it afterwards.
   void ChangeScale(DisplayScale newScale);
+  // The scale the ball starts at, before its window is made: its size, its start-up velocity
+  // and gravity at that scale, its top-left corner where it is.
+  void StartAtScale(DisplayScale startScale);
 
   // Places the ball's top-left corner at newPosition (screen pixels), turning the picture while
   // the ball moves fast, and moves the window there; does nothing when the ball is already there.
@@ -125,6 +127,8 @@ class Ball : public RoundSpriteWindow {
   double Scaled(double v) const;
   // Takes the scale of the monitor that now holds the ball's centre.
   void FollowMonitorScale();
+  // The size, velocity and gravity at the new scale; false when the window could not take it.
+  bool TakeScale(DisplayScale newScale);
 
   // Hoop parts.
   void ScoreBasket(Vector2* newPosition, const RECT& backboard, DisplayScale hoopScale);

@@ -141,6 +141,7 @@ void Backboard::OnDisplayChange() {
 }
 
 void Backboard::OnDpiChanged(int dpi, const RECT& suggested) {
+  ReadDesktop();
   const DisplayScale newScale = DisplayScale::FromDpi(dpi);
   if (newScale == scale)
     return;
