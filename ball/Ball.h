@@ -1,5 +1,5 @@
-// The ball: a round window, 50 x 50 at 100 %, that flies over the desktop under gravity and air drag,
-// bounces off the edges of the monitors' play areas where the desktop ends and flies on where
+// The ball: a round window, 50 x 50 at 100 %, that flies over the desktop under gravity and air
+// drag, bounces off the edges of the monitors' play areas where the desktop ends and flies on where
 // monitors meet, is grabbed, dragged and thrown with the mouse, and scores when it drops through
 // the hoop. The entry point owns the one ball; the ball owns its stopwatches and vectors by
 // value, and the window's strip belongs to the sprite window part.

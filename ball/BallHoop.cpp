@@ -48,7 +48,8 @@ void Ball::CheckHoop(Vector2* newPosition) {
 
   if (by >= board.top + hoop.Length(kBasketTop) &&
       by + height <= board.bottom + hoop.Length(kBasketBottom)) {
-    if (bx >= board.left + hoop.Length(kNetLeft) && bx + width <= board.left + hoop.Length(kNetRight))
+    if (bx >= board.left + hoop.Length(kNetLeft) &&
+        bx + width <= board.left + hoop.Length(kNetRight))
       ScoreBasket(newPosition, board, hoop);
     return;
   }

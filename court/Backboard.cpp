@@ -75,7 +75,8 @@ bool Backboard::OnCreate() {
 
 bool Backboard::Reshape() {
   const INT count = static_cast<INT>(std::size(backboardOutline));
-  return GiveRegionToWindow(hwnd, ScaledPolygonsRegion(backboardOutline, &count, 1, WINDING, scale));
+  return GiveRegionToWindow(hwnd,
+                            ScaledPolygonsRegion(backboardOutline, &count, 1, WINDING, scale));
 }
 
 void Backboard::OnKeyDown(WPARAM key, unsigned, unsigned) {

@@ -77,8 +77,8 @@ bool Scoreboard::MakeBackBuffer() {
     return false;
   }
   oldBackBitmap = SelectObject(backDC, backBitmap);
-  font = CreateFontA(-scale.Length(-kFontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
+  font = CreateFontA(-scale.Length(-kFontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, nullptr);
   if (font == nullptr) {
     ReleaseBackBuffer();

@@ -148,8 +148,10 @@ TEST_F(BallScaleTest, RandomThrowsAcrossTwoScalesEndAtRestInPlayAtTheirMonitorsS
     const int monitor = std::uniform_int_distribution<int>(0, 1)(random);
     const RECT area = desktop.PlayArea(monitor);
     ball->ChangeScale(desktop.Scale(monitor));
-    const double x = std::uniform_real_distribution<double>(area.left, area.right - ball->width)(random);
-    const double y = std::uniform_real_distribution<double>(area.top, area.bottom - ball->height)(random);
+    const double x =
+        std::uniform_real_distribution<double>(area.left, area.right - ball->width)(random);
+    const double y =
+        std::uniform_real_distribution<double>(area.top, area.bottom - ball->height)(random);
     const double angle = std::uniform_real_distribution<double>(0, 6.283185307179586)(random);
     const double speed = std::uniform_real_distribution<double>(0, 4000)(random);
     Place(x, y, speed * std::cos(angle), speed * std::sin(angle));

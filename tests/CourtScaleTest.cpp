@@ -103,7 +103,8 @@ class HoopAtEveryStepTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(HoopAtEveryStepTest, IsTheHoopAtOneHundredPercentMagnified) {
   const DisplayScale scale = DisplayScale::FromPercent(GetParam());
-  FakeDesktop desktop({ScreenWithDpi(scale.Length(1024), scale.Length(768), 96 * GetParam() / 100)});
+  FakeDesktop desktop(
+      {ScreenWithDpi(scale.Length(1024), scale.Length(768), 96 * GetParam() / 100)});
   CourtAssembly court;
   BuildAt(&court, scale);
   ASSERT_TRUE(court.Create());

@@ -96,10 +96,11 @@ void PrintTo(const PictureCase& c, std::ostream* os) {
 }
 
 std::vector<PictureCase> EveryPictureAtEveryStep() {
-  const PictureCase pictures[] = {
-      {IDB_BACKBOARD, Shape::kBackboard, 187, 134, 1, 0}, {IDB_NET, Shape::kNet, 83, 76, 1, 0},
-      {IDB_SCOREBOARD, Shape::kScoreboard, 49, 35, 1, 0}, {IDB_BALL, Shape::kBall, 50, 50, 7, 0},
-      {IDB_SPLASH, Shape::kNone, 401, 300, 1, 0}};
+  const PictureCase pictures[] = {{IDB_BACKBOARD, Shape::kBackboard, 187, 134, 1, 0},
+                                  {IDB_NET, Shape::kNet, 83, 76, 1, 0},
+                                  {IDB_SCOREBOARD, Shape::kScoreboard, 49, 35, 1, 0},
+                                  {IDB_BALL, Shape::kBall, 50, 50, 7, 0},
+                                  {IDB_SPLASH, Shape::kNone, 401, 300, 1, 0}};
   std::vector<PictureCase> cases;
   for (const PictureCase& picture : pictures) {
     for (const int step : DisplayScale::kSteps) {
@@ -135,8 +136,7 @@ TEST_P(ScaledPictureTest, PaintsOnlyInsideItsWindowsShapeAtTheStep) {
   int outside = 0;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      if (picture.At(x, y) != 0 && !PtInRegion(region.get(), x, y % frameHeight) &&
-          ++outside <= 5)
+      if (picture.At(x, y) != 0 && !PtInRegion(region.get(), x, y % frameHeight) && ++outside <= 5)
         ADD_FAILURE() << "painted pixel (" << x << ", " << y << ") lies outside the shape";
     }
   }
@@ -161,7 +161,9 @@ TEST_P(ScaledPictureTest, AboveThreeHundredPercentIsHalfTheStepDoubled) {
   EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, ScaledPictureTest, ::testing::ValuesIn(EveryPictureAtEveryStep()));
+INSTANTIATE_TEST_SUITE_P(EveryStep,
+                         ScaledPictureTest,
+                         ::testing::ValuesIn(EveryPictureAtEveryStep()));
 
 TEST(ScaledPictureTest, AtOneHundredPercentIsTheBitmapResource) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -178,9 +180,9 @@ TEST(ScaledPictureTest, AMissingScaledPictureIsNoPicture) {
   for (const int step : DisplayScale::kSteps) {
     if (step == 100)
       continue;
-    EXPECT_EQ(LoadScaledPicture(GetModuleHandleA(nullptr), IDD_SPLASH,
-                                DisplayScale::FromPercent(step)),
-              nullptr)
+    EXPECT_EQ(
+        LoadScaledPicture(GetModuleHandleA(nullptr), IDD_SPLASH, DisplayScale::FromPercent(step)),
+        nullptr)
         << step;
   }
 }
@@ -220,8 +222,8 @@ Region OutlineScaledBy(Shape shape, int step) {
     case Shape::kNet: {
       Region outline(CreatePolyPolygonRgn(ScaledPoints(netOutline, 75, step).data(),
                                           netOutlineCounts, 2, ALTERNATE));
-      Region holes(CreatePolyPolygonRgn(ScaledPoints(netHoles, 407, step).data(), netHoleCounts,
-                                        27, ALTERNATE));
+      Region holes(CreatePolyPolygonRgn(ScaledPoints(netHoles, 407, step).data(), netHoleCounts, 27,
+                                        ALTERNATE));
       CombineRgn(outline.get(), outline.get(), holes.get(), RGN_DIFF);
       return outline;
     }
@@ -261,7 +263,8 @@ TEST_P(ScaledShapeTest, IsTheScaledOutline) {
   int differing = 0;
   for (int y = 0; y < box.bottom; ++y)
     for (int x = 0; x < box.right; ++x)
-      differing += (PtInRegion(region.get(), x, y) != 0) != (PtInRegion(half.get(), x / 2, y / 2) != 0);
+      differing +=
+          (PtInRegion(region.get(), x, y) != 0) != (PtInRegion(half.get(), x / 2, y / 2) != 0);
   EXPECT_EQ(differing, 0);
 }
 

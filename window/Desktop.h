@@ -17,8 +17,8 @@
 #include "window/DisplayScale.h"
 
 struct Monitor {
-  RECT bounds;    // screen pixels
-  RECT workArea;  // screen pixels: the monitor without its taskbars
+  RECT bounds;                       // screen pixels
+  RECT workArea;                     // screen pixels: the monitor without its taskbars
   int dpi = DisplayScale::kBaseDpi;  // the monitor's effective dpi
 };
 

@@ -16,20 +16,23 @@ constexpr int kBytesPerPixel = 4;  // 32-bit BGR, the fourth byte unused
 constexpr int kDoubling = 2;
 
 // The decoder's class and interfaces, named here so the program needs no import library for them.
-constexpr CLSID kImagingFactoryClass = {
-    0xcacaf262, 0x9370, 0x4615, {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
-constexpr IID kImagingFactoryInterface = {
-    0xec5ec8a9, 0xc395, 0x4314, {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};
-constexpr GUID kFormat32bppBgr = {
-    0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0e}};
+constexpr CLSID kImagingFactoryClass = {0xcacaf262,
+                                        0x9370,
+                                        0x4615,
+                                        {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
+constexpr IID kImagingFactoryInterface = {0xec5ec8a9,
+                                          0xc395,
+                                          0x4314,
+                                          {0x9c, 0x77, 0x54, 0xd7, 0xa9, 0x35, 0xff, 0x70}};
+constexpr GUID kFormat32bppBgr = {0x6fddc324,
+                                  0x4e03,
+                                  0x4bfe,
+                                  {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0e}};
 
 using CoInitializeExCall = HRESULT(WINAPI*)(void* reserved, DWORD flags);
 using CoUninitializeCall = void(WINAPI*)();
-using CoCreateInstanceCall = HRESULT(WINAPI*)(REFCLSID classId,
-                                              IUnknown* outer,
-                                              DWORD context,
-                                              REFIID interfaceId,
-                                              void** object);
+using CoCreateInstanceCall = HRESULT(
+    WINAPI*)(REFCLSID classId, IUnknown* outer, DWORD context, REFIID interfaceId, void** object);
 
 // The component library, joined for as long as the object lives; Joined() false where it is
 // missing or refused.
@@ -42,7 +45,8 @@ class ComLibrary {
   ~ComLibrary() {
     if (!joined)
       return;
-    const auto uninitialize = FindSystemFunction<CoUninitializeCall>(L"ole32.dll", "CoUninitialize");
+    const auto uninitialize =
+        FindSystemFunction<CoUninitializeCall>(L"ole32.dll", "CoUninitialize");
     if (uninitialize != nullptr)
       uninitialize();
   }
@@ -93,8 +97,8 @@ bool DecodePng(const void* data, DWORD size, Pixels* pixels) {
                             kImagingFactoryInterface, reinterpret_cast<void**>(factory.Out()))) ||
       FAILED(factory->CreateStream(stream.Out())) ||
       FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), size)) ||
-      FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
-                                              WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
+      FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                              decoder.Out())) ||
       FAILED(decoder->GetFrame(0, frame.Out())) ||
       FAILED(factory->CreateFormatConverter(converter.Out())) ||
       FAILED(converter->Initialize(frame.Get(), kFormat32bppBgr, WICBitmapDitherTypeNone, nullptr,

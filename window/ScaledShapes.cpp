@@ -12,7 +12,8 @@ HRGN Doubled(HRGN region) {
     return nullptr;
   const DWORD size = GetRegionData(region, 0, nullptr);
   std::vector<BYTE> data(size);
-  const bool read = size > 0 && GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data()));
+  const bool read =
+      size > 0 && GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data()));
   DeleteObject(region);
   if (!read)
     return nullptr;

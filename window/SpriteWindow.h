@@ -35,7 +35,7 @@ class SpriteWindow : public Window {
   // when the strip or the shape cannot be had at the scale.
   bool Rescale(DisplayScale newScale, int x, int y);
 
-  int baseWidth;      // pixels at 100 %
+  int baseWidth;  // pixels at 100 %
   int baseHeight;
 
   int bitmapId;       // strip bitmap in the program's module

@@ -69,6 +69,6 @@ class Window {
   bool hidden;            // left hidden after creation
   HINSTANCE instance;
   HWND hwnd;
-  int exitCode;  // posted with the quit message when the window is destroyed
+  int exitCode;        // posted with the quit message when the window is destroyed
   DisplayScale scale;  // what the window is drawn at; width and height are at this scale
 };
