@@ -50,9 +50,11 @@ def scaled(value, percent):
 
 def start_flight_rest(percent, floor_y, step_ms):
     """Where the start-up flight comes to rest (the ball's left x) when every step of the frame
-    loop is step_ms long. The loop waits at least 50 ms between steps, so the drag the flight sees
-    per second lies between that of 60.5 ms steps (sub-steps of 20, 20, 20 and 0.5 ms, the most
-    drag) and that of endless 20 ms sub-steps (the least); the rest lies between the two."""
+    loop is step_ms long. The loop waits at least 50 ms between steps, and every sub-step slows the
+    ball by the drag factor whatever its length, so the drag the flight sees per second lies
+    between that of steps just over 60 ms (sub-steps of 20, 20, 20 ms and a moment: the most) and
+    that of endless 20 ms sub-steps (the least), and the rest lies between those two flights',
+    however busy the machine."""
     s = percent / 100
     x, y, vx, vy = 0.0, 0.0, START_SPEED * s, 0.0
     band, rest_speed = scaled(REST_BAND, percent), REST_SPEED * s
@@ -168,8 +170,8 @@ class ScaleJourney(ToyTestCase):
         self.assertEqual(toy.rect(APP)[:2], board[:2])
         for name, (w, h) in SIZES.items():
             rect = toy.rect(name)
-            self.assertEqual((rect[2] - rect[0], rect[3] - rect[1]), (self.length(w), self.length(h)),
-                             name)
+            self.assertEqual((rect[2] - rect[0], rect[3] - rect[1]),
+                             (self.length(w), self.length(h)), name)
             self.assertIsNotNone(toy.region(name), name + " is shaped")
         net, scoreboard = toy.rect(NET), toy.rect(SCOREBOARD)
         self.assertEqual(net[:2], [board[0] + self.length(NET_OFFSET[0]),
@@ -182,7 +184,7 @@ class ScaleJourney(ToyTestCase):
         area = self.work_area()
         self.assertEqual(rest[3], area[3], "the ball rests on the floor of the work area")
         floor_y = area[3] - self.length(SIZES[BALL][1])
-        nearest = start_flight_rest(self.percent, floor_y, 60.5)
+        nearest = start_flight_rest(self.percent, floor_y, 60.001)
         farthest = start_flight_rest(self.percent, floor_y, 1e9)
         # A pixel either way for the whole-pixel placing of the window.
         self.assertTrue(nearest - 1 <= rest[0] <= farthest + 1,
