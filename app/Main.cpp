@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
 #include "window/AppWindow.h"
+#include "window/Desktop.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ namespace {
 // another still shows its splash, or at the same moment, exits too. The system frees it with the
 // process.
 constexpr char kSingleCopyMutex[] = "Local\\KestrowBasketball.SingleCopy";
-
-constexpr int kAppLeft = 100;  // screen position of the hoop at start
-constexpr int kAppTop = 150;
 
 // True when another copy is running, after bringing its backboard forward. A minimised toy is its
 // application window, the backboard's owner, minimised. It is restored as its taskbar button and
@@ -75,20 +73,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ShowSplash(instance);
 
   // Each window is owned by the one before it, which gives the stacking from bottom to top:
-  // backboard, scoreboard, ball, net. The ball passes behind the rim and the mesh.
-  AppWindow app(kAppLeft, kAppTop);
+  // backboard, scoreboard, ball, net. The ball passes behind the rim and the mesh. The hoop
+  // starts on the primary monitor, at its scale, and so does the ball.
+  const DisplayScale scale = TheDesktop().Scale(0);
+  AppWindow app(scale.Length(Backboard::kStartLeft), scale.Length(Backboard::kStartTop));
+  app.scale = scale;
   if (!app.Create(instance))
     return 0;
   Backboard backboard("backboard", 187, 134, IDC_POINTING_HAND, IDB_BACKBOARD, &app);
+  backboard.Rescale(scale, 0, 0);
   if (!backboard.Create(instance))
     return CloseWindowsAndQuit(app);
   Scoreboard scoreboard("bballscoreb", 49, 35, 0, IDB_SCOREBOARD, &backboard);
+  scoreboard.Rescale(scale, 0, 0);
   if (!scoreboard.Create(instance))
     return CloseWindowsAndQuit(app);
   Ball ball(&scoreboard);
+  ball.StartAtScale(scale);
   if (!ball.Create(instance))
     return CloseWindowsAndQuit(app);
   Net net("bballnet", 83, 76, 0, IDB_NET, 1, &ball);
+  net.Rescale(scale, 0, 0);
   if (!net.Create(instance))
     return CloseWindowsAndQuit(app);
 

@@ -1,6 +1,8 @@
 #include "app/SplashScreen.h"
 
 #include "res/resource.h"
+#include "window/Desktop.h"
+#include "window/ScaledPictures.h"
 
 namespace {
 
@@ -28,8 +30,8 @@ SplashScreen::~SplashScreen() {
 
 void SplashScreen::Show() {
   if (bitmap == nullptr) {
-    bitmap = static_cast<HBITMAP>(
-        LoadImageA(instance, MAKEINTRESOURCEA(IDB_SPLASH), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    // Drawn at the scale of the primary monitor, in the middle of which it stands.
+    bitmap = LoadScaledPicture(instance, IDB_SPLASH, TheDesktop().Scale(0));
     if (bitmap == nullptr)
       return;  // no picture, no splash: start-up goes on
   }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kBallSize = 50;  // pixels, one frame of the strip
+constexpr int kBallSize = 50;  // pixels at 100 %, one frame of the strip
 constexpr int kBallFrames = 7;
 constexpr double kGravity = 1200;    // pixels per second squared, downwards
 constexpr double kStartSpeed = 600;  // pixels per second, to the right
@@ -50,7 +50,7 @@ void Ball::UpdatePosition(Vector2 newPosition) {
     return;
   position = newPosition;
   resting = false;
-  if (Length(velocity) > kSpinSpeed) {
+  if (Length(velocity) > Scaled(kSpinSpeed)) {
     ++moveCounter;
     if (moveCounter % kMovesPerFrame == 0)
       frame = (frame + 1) % frameCount;
@@ -65,6 +65,55 @@ void Ball::MoveWindowToPosition() {
 
 Vector2 Ball::GetPosition() const {
   return position;
+}
+
+double Ball::Scaled(double v) const {
+  return v * scale.Factor();
+}
+
+bool Ball::TakeScale(DisplayScale newScale) {
+  const DisplayScale oldScale = scale;
+  if (!Rescale(newScale, static_cast<int>(position.x), static_cast<int>(position.y)))
+    return false;
+  const double ratio = newScale.Factor() / oldScale.Factor();
+  velocity = velocity * Vector2(ratio, ratio);
+  gravity = Vector2(0, kGravity * newScale.Factor());
+  return true;
+}
+
+void Ball::StartAtScale(DisplayScale startScale) {
+  TakeScale(startScale);
+}
+
+// The centre stays on its whole pixel, so the ball stays on the monitor that gave it the scale.
+void Ball::ChangeScale(DisplayScale newScale) {
+  if (newScale == scale)
+    return;
+  const bool onFloor = !dragging && static_cast<int>(position.y) >= FloorY();
+  const int oldWidth = width;
+  const int oldHeight = height;
+  if (!TakeScale(newScale))
+    return;
+  position = position + Vector2(oldWidth / 2 - width / 2, oldHeight / 2 - height / 2);
+  if (onFloor)
+    position.y = FloorY();
+  if (hwnd != nullptr)
+    MoveTo(static_cast<int>(position.x), static_cast<int>(position.y), frame);
+  windowBehind = false;
+  Wake();
+}
+
+void Ball::FollowMonitorScale() {
+  const Desktop& desktop = TheDesktop();
+  const POINT centre = {static_cast<int>(position.x) + width / 2,
+                        static_cast<int>(position.y) + height / 2};
+  ChangeScale(desktop.Scale(desktop.MonitorAt(centre)));
+}
+
+// The monitors are read again first, so the scale the ball follows from now on is the new one.
+void Ball::OnDpiChanged(int dpi, const RECT&) {
+  ReadDesktop();
+  ChangeScale(DisplayScale::FromDpi(dpi));
 }
 
 int WorkAreaRight() {

@@ -1,8 +1,14 @@
-// The ball: a round 50 x 50 window that flies over the desktop under gravity and air drag,
-// bounces off the edges of the monitors' play areas where the desktop ends and flies on where
+// The ball: a round window, 50 x 50 at 100 %, that flies over the desktop under gravity and air
+// drag, bounces off the edges of the monitors' play areas where the desktop ends and flies on where
 // monitors meet, is grabbed, dragged and thrown with the mouse, and scores when it drops through
 // the hoop. The entry point owns the one ball; the ball owns its stopwatches and vectors by
 // value, and the window's strip belongs to the sprite window part.
+//
+// The ball works in screen pixels at its own scale, that of the monitor that holds its centre:
+// every pixel number of the flight (its size, gravity, speeds, thresholds) is its 96-dpi value
+// times the scale, and the hoop's bands are those of the hoop's scale. Crossing onto a monitor of
+// another scale, the ball changes size about its centre and its velocity by new / old scale, so
+// its physical path goes on.
 //
 // The ball is owned by the scoreboard, which is owned by the backboard, which is owned by the
 // application window: the ball finds the hoop and the program's end through that chain.
@@ -34,6 +40,15 @@ class Ball : public RoundSpriteWindow {
   // The work area or the screens may have moved: a resting ball must look again (BallFlight.cpp).
   void OnSettingChange(UINT action) override;
   void OnDisplayChange() override;
+  // The ball takes the new scale at once (its suggested rectangle is the system's guess).
+  void OnDpiChanged(int dpi, const RECT& suggested) override;
+
+  // Draws the ball at the scale: resized about its centre, its velocity and gravity magnified
+  // by new / old scale; a ball lying on its floor lies on it afterwards.
+  void ChangeScale(DisplayScale newScale);
+  // The scale the ball starts at, before its window is made: its size, its start-up velocity
+  // and gravity at that scale, its top-left corner where it is.
+  void StartAtScale(DisplayScale startScale);
 
   // Places the ball's top-left corner at newPosition (screen pixels), turning the picture while
   // the ball moves fast, and moves the window there; does nothing when the ball is already there.
@@ -68,7 +83,7 @@ class Ball : public RoundSpriteWindow {
   static constexpr int kWallContact = 2;
   static constexpr int kCeilingContact = 3;
 
-  // The net's rectangle, as offsets from the backboard's window rectangle, pixels: x from
+  // The net's rectangle, as offsets from the backboard's window rectangle, pixels at 100 %: x from
   // left + kNetLeft to left + kNetRight, y from top + kNetTop to bottom + kNetBottom.
   static constexpr int kNetLeft = 50;
   static constexpr int kNetRight = 133;
@@ -77,7 +92,7 @@ class Ball : public RoundSpriteWindow {
 
   Stopwatch physicsClock;     // since the last flight step or throw
   Stopwatch dragClock;        // since the last grab
-  Vector2 gravity;            // pixels per second squared
+  Vector2 gravity;            // pixels per second squared, at the ball's scale
   Vector2 position;           // screen pixels, top-left corner of the window
   Vector2 velocity;           // pixels per second, y downwards
   Vector2 dragSamples[2];     // the last two distinct positions of the drag, screen pixels
@@ -118,11 +133,18 @@ class Ball : public RoundSpriteWindow {
   RECT EdgesAt(const PlayAreas& areas, Vector2 at) const;
   RECT WindowAt(Vector2 at) const;
 
-  // The backboard's screen rectangle, two owners up from the ball; false if there is none.
-  bool GetBackboardRect(RECT* rect) const;
+  // The backboard's screen rectangle, two owners up from the ball, and the hoop's scale; false if
+  // there is none.
+  bool GetBackboardRect(RECT* rect, DisplayScale* hoopScale) const;
+  // The ball's pixel number v (per second, or per second squared) at its scale.
+  double Scaled(double v) const;
+  // Takes the scale of the monitor that now holds the ball's centre.
+  void FollowMonitorScale();
+  // The size, velocity and gravity at the new scale; false when the window could not take it.
+  bool TakeScale(DisplayScale newScale);
 
   // Hoop parts.
-  void ScoreBasket(Vector2* newPosition, const RECT& backboard);
+  void ScoreBasket(Vector2* newPosition, const RECT& backboard, DisplayScale hoopScale);
   void BounceOffRim(double push);
 
   // Throw parts.

@@ -19,14 +19,15 @@ constexpr double kSubStepSeconds = 0.02;  // the same, for a full sub-step
 constexpr double kDragFactor = 0.985;     // per sub-step, whatever its length
 constexpr int kRestBand = 5;              // pixels above the floor where the ball may settle
 constexpr double kRestSpeed = 10;         // pixels per second; slower is stopped near the floor
+// Both at 100 %, as are gravity and every other pixel number; the ball takes them at its scale.
 
 // A full sub-step while more than one remains, else the rest of the time.
 double SubStepSeconds(double remainingMs) {
   return remainingMs > kSubStepMs ? kSubStepSeconds : remainingMs * kSecondsPerMillisecond;
 }
 
-bool IsSlow(double speed) {
-  return -kRestSpeed < speed && speed < kRestSpeed;
+bool IsSlow(double speed, double restSpeed) {
+  return -restSpeed < speed && speed < restSpeed;
 }
 
 bool IsStill(const Vector2& velocity) {
@@ -44,6 +45,7 @@ int Ball::Step() {
 
   record.Begin(position, frame);
   const int contact = FlySubSteps();
+  FollowMonitorScale();
   if (presenter != nullptr)
     presenter->Add(record, elapsedMs);
   else if (windowBehind)
@@ -157,12 +159,13 @@ void Ball::ApplyGravity(const Vector2& timeStep) {
 
 // Close above the floor a slow vertical motion ends on the floor, and a slow horizontal one ends.
 void Ball::SettleNearFloor(Vector2* newPosition) {
-  if (!(newPosition->y > FloorY() - kRestBand))
+  if (!(newPosition->y > FloorY() - scale.Length(kRestBand)))
     return;
-  if (IsSlow(velocity.y)) {
+  const double restSpeed = Scaled(kRestSpeed);
+  if (IsSlow(velocity.y, restSpeed)) {
     velocity.y = 0;
     newPosition->y = FloorY();
   }
-  if (IsSlow(velocity.x))
+  if (IsSlow(velocity.x, restSpeed))
     velocity.x = 0;
 }

@@ -27,12 +27,13 @@ Vector2 Scale(double factor) {
   return Vector2(factor, factor);
 }
 
-// The centre of the net rectangle, in floating point.
-Vector2 NetCentre(const RECT& backboard) {
-  const int left = backboard.left + Ball::kNetLeft;
-  const int top = backboard.top + Ball::kNetTop;
-  const int bottom = backboard.bottom + Ball::kNetBottom;
-  return Vector2(left + (Ball::kNetRight - Ball::kNetLeft) * 0.5, top + (bottom - top) * 0.5);
+// The centre of the net rectangle at the hoop's scale, in floating point.
+Vector2 NetCentre(const RECT& backboard, DisplayScale hoop) {
+  const int left = backboard.left + hoop.Length(Ball::kNetLeft);
+  const int right = backboard.left + hoop.Length(Ball::kNetRight);
+  const int top = backboard.top + hoop.Length(Ball::kNetTop);
+  const int bottom = backboard.bottom + hoop.Length(Ball::kNetBottom);
+  return Vector2(left + (right - left) * 0.5, top + (bottom - top) * 0.5);
 }
 
 // True unless the throw moves away from the net on either axis; a still axis passes.
@@ -41,18 +42,22 @@ bool HeadsForNet(const Vector2& toNet, const Vector2& release) {
 }
 
 // The release bent towards a path from the ball centre over the apex point, at a speed that
-// grows with the distance to the net; a slow throw keeps part of its slowness.
+// grows with the distance to the net; a slow throw keeps part of its slowness. The apex height
+// is the hoop's, and the speed at the ball's scale is that at 100 % magnified: the distance grows
+// by the scale, its square root by the root of the scale, and the speed scale by the other root.
 Vector2 AssistedVelocity(const Vector2& ballCentre,
                          const Vector2& netCentre,
-                         const Vector2& release) {
+                         const Vector2& release,
+                         double hoopFactor,
+                         double ballFactor) {
   const double dist = Distance(ballCentre, netCentre);
   const Vector2 apex(kApexNetShare * netCentre.x + kApexBallShare * ballCentre.x,
-                     netCentre.y - kApexHeight);
+                     netCentre.y - kApexHeight * hoopFactor);
   const double toApex = Distance(ballCentre, apex);
   // A ball centred on the apex point has no direction to aim along: it flies as thrown.
   if (toApex == 0)
     return release;
-  const double speed = kAssistSpeedScale * std::sqrt(dist);
+  const double speed = kAssistSpeedScale * std::sqrt(ballFactor) * std::sqrt(dist);
   const Vector2 aimed = (apex - ballCentre) * Scale(speed / toApex);
   const double releaseSpeed = Length(release);
   const Vector2 rescaled = release * Scale(speed / releaseSpeed);
@@ -93,6 +98,7 @@ void Ball::OnMouseMove(WPARAM, int x, int y) {
   if (!dragging)
     return;
   SetPosition(UnderCursor(x, y));
+  FollowMonitorScale();
   const Vector2& newest = dragSamples[dragSampleIndex];
   if (position.x == newest.x && position.y == newest.y)
     return;
@@ -140,16 +146,17 @@ void Ball::Throw(const Vector2& releasePoint) {
   const Vector2 displacement = releasePoint - dragSamples[older];
   velocity = displacement;
   // Past both thresholds the release speed is above 0, so the assist can rescale it.
-  if (!(Length(displacement) > kMinThrowPixels))
+  if (!(Length(displacement) > Scaled(kMinThrowPixels)))
     return;
   const Vector2 release = displacement * Scale(kMillisecondsPerSecond / stretchMs);
   velocity = release;
 
   RECT backboard;
-  if (!GetBackboardRect(&backboard))
+  DisplayScale hoop;
+  if (!GetBackboardRect(&backboard, &hoop))
     return;
   const Vector2 ballCentre = position + Vector2(width / 2, height / 2);
-  const Vector2 netCentre = NetCentre(backboard);
+  const Vector2 netCentre = NetCentre(backboard, hoop);
   if (HeadsForNet(netCentre - ballCentre, release))
-    velocity = AssistedVelocity(ballCentre, netCentre, release);
+    velocity = AssistedVelocity(ballCentre, netCentre, release, hoop.Factor(), scale.Factor());
 }

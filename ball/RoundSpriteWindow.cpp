@@ -1,5 +1,6 @@
 #include "ball/RoundSpriteWindow.h"
 
+#include "window/ScaledShapes.h"
 #include "window/WindowCalls.h"
 
 RoundSpriteWindow::RoundSpriteWindow(const char* className,
@@ -16,5 +17,9 @@ RoundSpriteWindow::~RoundSpriteWindow() = default;
 bool RoundSpriteWindow::OnCreate() {
   if (!SpriteWindow::OnCreate())
     return false;
-  return GiveRegionToWindow(hwnd, CreateEllipticRgn(0, 0, width, height));
+  return Reshape();
+}
+
+bool RoundSpriteWindow::Reshape() {
+  return GiveRegionToWindow(hwnd, ScaledCircleRegion(baseWidth, scale));
 }

@@ -18,4 +18,7 @@ class RoundSpriteWindow : public SpriteWindow {
 
   // Loads the strip, then gives the window its elliptic shape; false if either fails.
   bool OnCreate() override;
+
+ protected:
+  bool Reshape() override;
 };

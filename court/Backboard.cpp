@@ -4,22 +4,13 @@
 
 #include "app/GameState.h"
 #include "window/Desktop.h"
+#include "window/ScaledShapes.h"
 #include "window/WindowCalls.h"
 #include "court/Outlines.h"
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
 
 namespace {
-
-constexpr int kStartLeft = 100;  // screen position at creation, where the application window is
-constexpr int kStartTop = 150;
-
-// Where the net and the scoreboard stand from the backboard's top-left corner, in pixels. The
-// throw and the hoop test find the net from the backboard's rectangle, so these never change.
-constexpr int kNetOffsetX = 50;
-constexpr int kNetOffsetY = 102;
-constexpr int kScoreboardOffsetX = 69;
-constexpr int kScoreboardOffsetY = -40;
 
 // While dragging the windows keep their contents as they move, so the hoop moves smoothly.
 constexpr UINT kDragFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
@@ -77,12 +68,18 @@ bool Backboard::OnCreate() {
   popupMenu = GetSubMenu(menu, kPopupIndex);
   if (popupMenu == nullptr)
     return false;
+  left = scale.Length(kStartLeft);
+  top = scale.Length(kStartTop);
   PlaceWindow(hwnd, left, top);
   const Desktop& desktop = TheDesktop();
   placedOn = desktop.Bounds(desktop.MonitorAt({left + width / 2, top + height / 2}));
-  const HRGN outline =
-      CreatePolygonRgn(backboardOutline, static_cast<int>(std::size(backboardOutline)), WINDING);
-  return GiveRegionToWindow(hwnd, outline);
+  return Reshape();
+}
+
+bool Backboard::Reshape() {
+  const INT count = static_cast<INT>(std::size(backboardOutline));
+  return GiveRegionToWindow(hwnd,
+                            ScaledPolygonsRegion(backboardOutline, &count, 1, WINDING, scale));
 }
 
 void Backboard::OnKeyDown(WPARAM key, unsigned, unsigned) {
@@ -134,9 +131,10 @@ void Backboard::OnMouseMove(WPARAM, int x, int y) {
 void Backboard::MoveAssembly(HWND net, HWND scoreboard) {
   SetWindowPos(GetParent(hwnd), nullptr, left, top, 0, 0, kDragFlags);
   SetWindowPos(hwnd, nullptr, left, top, 0, 0, kDragFlags);
-  SetWindowPos(net, nullptr, left + kNetOffsetX, top + kNetOffsetY, 0, 0, kDragFlags);
-  SetWindowPos(scoreboard, nullptr, left + kScoreboardOffsetX, top + kScoreboardOffsetY, 0, 0,
-               kDragFlags);
+  SetWindowPos(net, nullptr, left + scale.Length(kNetOffsetX), top + scale.Length(kNetOffsetY), 0,
+               0, kDragFlags);
+  SetWindowPos(scoreboard, nullptr, left + scale.Length(kScoreboardOffsetX),
+               top + scale.Length(kScoreboardOffsetY), 0, 0, kDragFlags);
 }
 
 void Backboard::OnSettingChange(UINT) {
@@ -147,6 +145,33 @@ void Backboard::OnSettingChange(UINT) {
 void Backboard::OnDisplayChange() {
   ReadDesktop();
   KeepOnDesktop(true);
+}
+
+void Backboard::OnDpiChanged(int dpi, const RECT& suggested) {
+  ReadDesktop();
+  const DisplayScale newScale = DisplayScale::FromDpi(dpi);
+  if (newScale == scale)
+    return;
+  const HWND net = FindCourtWindow("bballnet");
+  const HWND scoreboard = FindCourtWindow("bballscoreb");
+  auto* netWindow = static_cast<SpriteWindow*>(net != nullptr ? Window::AttachedTo(net) : nullptr);
+  auto* scoreboardWindow =
+      static_cast<SpriteWindow*>(scoreboard != nullptr ? Window::AttachedTo(scoreboard) : nullptr);
+  const DisplayScale oldScale = scale;
+  if (!Rescale(newScale, suggested.left, suggested.top))
+    return;
+  anchorX = MulDiv(anchorX, newScale.percent, oldScale.percent);
+  anchorY = MulDiv(anchorY, newScale.percent, oldScale.percent);
+  left = suggested.left;
+  top = suggested.top;
+  if (Window* app = owner)
+    app->scale = newScale;
+  if (netWindow == nullptr || scoreboardWindow == nullptr)
+    return;
+  netWindow->Rescale(newScale, left + scale.Length(kNetOffsetX), top + scale.Length(kNetOffsetY));
+  scoreboardWindow->Rescale(newScale, left + scale.Length(kScoreboardOffsetX),
+                            top + scale.Length(kScoreboardOffsetY));
+  MoveAssembly(net, scoreboard);
 }
 
 // The hoop stays where the user put it, even partly off the desktop, unless it is lost: no part

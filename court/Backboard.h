@@ -30,6 +30,19 @@ class Backboard : public SpriteWindow {
   bool OnCreate() override;
   void OnSettingChange(UINT action) override;
   void OnDisplayChange() override;
+  // The hoop is drawn and shaped again at the new scale, the board at the suggested place, the
+  // net and the scoreboard following it; a drag goes on with the grab point under the pointer.
+  void OnDpiChanged(int dpi, const RECT& suggested) override;
+
+  // Where the hoop stands at start-up, and where the net and the scoreboard stand from the
+  // backboard's top-left corner, in pixels at 100 %. The throw and the hoop test find the net
+  // from the backboard's rectangle, so these never change.
+  static constexpr int kStartLeft = 100;
+  static constexpr int kStartTop = 150;
+  static constexpr int kNetOffsetX = 50;
+  static constexpr int kNetOffsetY = 102;
+  static constexpr int kScoreboardOffsetX = 69;
+  static constexpr int kScoreboardOffsetY = -40;
 
   HMENU menu;       // the popup menu resource as loaded; owned
   HMENU popupMenu;  // its first submenu, the one shown; destroyed with menu
@@ -41,6 +54,7 @@ class Backboard : public SpriteWindow {
   RECT placedOn;  // the bounds of the monitor that held the board's centre when last checked
 
  private:
+  bool Reshape() override;
   void MoveAssembly(HWND net, HWND scoreboard);
   void KeepOnDesktop(bool monitorsChanged);
   bool IsLost(HWND net, HWND scoreboard, bool monitorsChanged) const;

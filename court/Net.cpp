@@ -2,26 +2,25 @@
 
 #include <iterator>
 
+#include "window/ScaledShapes.h"
 #include "window/WindowCalls.h"
+#include "court/Backboard.h"
 #include "court/Outlines.h"
 
 namespace {
-
-// Screen position at creation: (50, 102) from the backboard's, which a drag keeps.
-constexpr int kStartLeft = 150;
-constexpr int kStartTop = 252;
 
 // Owners from the net up to the application window: ball, scoreboard, backboard, application.
 constexpr int kOwnersToApplication = 4;
 
 // The rim and the mesh without their openings; null, with nothing left over, when any step fails.
-HRGN MakeMeshRegion() {
-  const HRGN outline = CreatePolyPolygonRgn(
-      netOutline, netOutlineCounts, static_cast<int>(std::size(netOutlineCounts)), ALTERNATE);
+HRGN MakeMeshRegion(DisplayScale scale) {
+  const HRGN outline =
+      ScaledPolygonsRegion(netOutline, netOutlineCounts,
+                           static_cast<int>(std::size(netOutlineCounts)), ALTERNATE, scale);
   if (outline == nullptr)
     return nullptr;
-  const HRGN holes = CreatePolyPolygonRgn(netHoles, netHoleCounts,
-                                          static_cast<int>(std::size(netHoleCounts)), ALTERNATE);
+  const HRGN holes = ScaledPolygonsRegion(
+      netHoles, netHoleCounts, static_cast<int>(std::size(netHoleCounts)), ALTERNATE, scale);
   if (holes == nullptr) {
     DeleteObject(outline);
     return nullptr;
@@ -51,8 +50,14 @@ Net::~Net() = default;
 bool Net::OnCreate() {
   if (!SpriteWindow::OnCreate())
     return false;
-  PlaceWindow(hwnd, kStartLeft, kStartTop);
-  return GiveRegionToWindow(hwnd, MakeMeshRegion());
+  // Where the backboard stands at start-up, (50, 102) from it at 100 %, which a drag keeps.
+  PlaceWindow(hwnd, scale.Length(Backboard::kStartLeft) + scale.Length(Backboard::kNetOffsetX),
+              scale.Length(Backboard::kStartTop) + scale.Length(Backboard::kNetOffsetY));
+  return Reshape();
+}
+
+bool Net::Reshape() {
+  return GiveRegionToWindow(hwnd, MakeMeshRegion(scale));
 }
 
 void Net::OnKeyDown(WPARAM key, unsigned, unsigned) {

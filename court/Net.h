@@ -20,4 +20,7 @@ class Net : public SpriteWindow {
 
   void OnKeyDown(WPARAM key, unsigned repeatCount, unsigned keyFlags) override;
   bool OnCreate() override;
+
+ protected:
+  bool Reshape() override;
 };

@@ -4,19 +4,17 @@
 #include <iterator>
 
 #include "app/GameState.h"
+#include "window/ScaledShapes.h"
 #include "window/WindowCalls.h"
+#include "court/Backboard.h"
 #include "court/Outlines.h"
 
 namespace {
 
-// Screen position at creation: (69, -40) from the backboard's, which a drag keeps.
-constexpr int kStartLeft = 169;
-constexpr int kStartTop = 110;
-
 // Owners from the scoreboard up to the application window: backboard, application.
 constexpr int kOwnersToApplication = 2;
 
-// The digits: bold, 20 pixels high, of whatever sans-serif face the system offers.
+// The digits: bold, 20 pixels high at 100 %, of whatever sans-serif face the system offers.
 constexpr int kFontHeight = -20;  // negative: character height, in pixels
 constexpr COLORREF kDigitColour = RGB(0, 255, 0);
 
@@ -46,13 +44,22 @@ Scoreboard::~Scoreboard() = default;
 bool Scoreboard::OnCreate() {
   if (!SpriteWindow::OnCreate())
     return false;
-  // Whatever this made is freed by OnDestroy when Create closes the window after a failure.
+  // Where the backboard stands at start-up, (69, -40) from it at 100 %, which a drag keeps.
+  PlaceWindow(hwnd,
+              scale.Length(Backboard::kStartLeft) + scale.Length(Backboard::kScoreboardOffsetX),
+              scale.Length(Backboard::kStartTop) + scale.Length(Backboard::kScoreboardOffsetY));
+  // Whatever this makes is freed by OnDestroy when Create closes the window after a failure.
+  return Reshape();
+}
+
+// The back buffer and the font are made for the window's size, so each scale has its own.
+bool Scoreboard::Reshape() {
+  const INT count = static_cast<INT>(std::size(scoreboardOutline));
+  ReleaseBackBuffer();
   if (!MakeBackBuffer())
     return false;
-  PlaceWindow(hwnd, kStartLeft, kStartTop);
-  const HRGN outline =
-      CreatePolygonRgn(scoreboardOutline, static_cast<int>(std::size(scoreboardOutline)), WINDING);
-  return GiveRegionToWindow(hwnd, outline);
+  return GiveRegionToWindow(hwnd,
+                            ScaledPolygonsRegion(scoreboardOutline, &count, 1, WINDING, scale));
 }
 
 bool Scoreboard::MakeBackBuffer() {
@@ -70,8 +77,8 @@ bool Scoreboard::MakeBackBuffer() {
     return false;
   }
   oldBackBitmap = SelectObject(backDC, backBitmap);
-  font = CreateFontA(kFontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
+  font = CreateFontA(-scale.Length(-kFontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DRAFT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, nullptr);
   if (font == nullptr) {
     ReleaseBackBuffer();
@@ -100,11 +107,16 @@ void Scoreboard::ComposePanel() {
   const HGDIOBJ oldFont = SelectObject(backDC, font);
   // Baskets add 2 and Reset Score sets 0, so the score is never negative.
   const int shown = score % kShownModulus;
-  DrawDigit(shown / 10, kTensArea);  // drawn also when 0: the panel always shows two digits
-  DrawDigit(shown % 10, kUnitsArea);
+  DrawDigit(shown / 10, ScaledArea(kTensArea));  // drawn also when 0: always two digits
+  DrawDigit(shown % 10, ScaledArea(kUnitsArea));
   SetBkMode(backDC, oldMode);
   SetTextColor(backDC, oldColour);
   SelectObject(backDC, oldFont);
+}
+
+RECT Scoreboard::ScaledArea(const RECT& area) const {
+  return {scale.Length(area.left), scale.Length(area.top), scale.Length(area.right),
+          scale.Length(area.bottom)};
 }
 
 void Scoreboard::DrawDigit(int digit, const RECT& area) {

@@ -31,7 +31,9 @@ class Scoreboard : public SpriteWindow {
   HFONT font;             // the digits' font; owned
 
  private:
+  bool Reshape() override;
   bool MakeBackBuffer();
+  RECT ScaledArea(const RECT& area) const;
   void ComposePanel();
   void DrawDigit(int digit, const RECT& area);
 };

@@ -256,9 +256,9 @@ TEST_F(ManifestTest, SupportsWindows7To11) {
   EXPECT_EQ(systems, windows7To11);
 }
 
-TEST_F(ManifestTest, LeavesTheProgramDpiUnawareSoTheSystemScalesIt) {
-  EXPECT_EQ(Setting(kWindowsSettings2005, L"dpiAware"), L"false");
-  EXPECT_EQ(Setting(kWindowsSettings2016, L"dpiAwareness"), L"unaware");
+TEST_F(ManifestTest, DeclaresThePerMonitorAwarenessSoTheSystemStretchesNothing) {
+  EXPECT_EQ(Setting(kWindowsSettings2005, L"dpiAware"), L"true/pm");
+  EXPECT_EQ(Setting(kWindowsSettings2016, L"dpiAwareness"), L"PerMonitorV2, PerMonitor");
 }
 
 TEST_F(ManifestTest, BringsInNoOtherAssembly) {

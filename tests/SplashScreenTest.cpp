@@ -9,6 +9,7 @@
 
 #include "app/SplashScreen.h"
 #include "res/resource.h"
+#include "tests/FakeDesktop.h"
 #include "tests/ProgramProcess.h"
 #include "tests/TestWindows.h"
 
@@ -134,6 +135,22 @@ TEST_F(SplashScreenTest, StandsCentredOnTheScreenWithThePicturesSize) {
   EXPECT_EQ(rect.top, 234);
   EXPECT_EQ(rect.right - rect.left, kPictureWidth);
   EXPECT_EQ(rect.bottom - rect.top, kPictureHeight);
+}
+
+TEST_F(SplashScreenTest, AtOneHundredAndFiftyPercentIsThePictureDrawnForItStillCentred) {
+  Monitor primary = Screen(0, 0, 1024, 768);
+  primary.dpi = 144;
+  FakeDesktop desktop({primary});
+  RECT rect = {};
+  user.Watch(splash, {[&](HWND dialog) { GetWindowRect(dialog, &rect); },
+                      Post(WM_LBUTTONUP, 0, MAKELPARAM(5, 5))});
+  // 401 x 300 at 150 % is 601.5 x 450, rounded half away from zero.
+  EXPECT_EQ(splash.width, 602);
+  EXPECT_EQ(splash.height, 450);
+  EXPECT_EQ(rect.left, 512 - 301);
+  EXPECT_EQ(rect.top, 384 - 225);
+  EXPECT_EQ(rect.right - rect.left, 602);
+  EXPECT_EQ(rect.bottom - rect.top, 450);
 }
 
 TEST_F(SplashScreenTest, IsABorderedPopupWithoutTaskbarButtonOrOwner) {

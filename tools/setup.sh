@@ -64,4 +64,23 @@ kestrow_prepare_prefix() {
   wineserver -w
 }
 
+# kestrow_set_dpi DIR DPI: the dpi that Wine reports to every program of the prefix DIR (its
+# LogPixels, which a program reads when it starts; 96 is 100 %, 192 is 200 %).
+kestrow_set_dpi() {
+  WINEPREFIX=$1 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f \
+    >/dev/null 2>&1
+  WINEPREFIX=$1 wineserver -k 2>/dev/null || true
+  WINEPREFIX=$1 wineserver -w
+}
+
+# kestrow_desktop_dpi: the dpi of the X desktop, from Xft.dpi in its resources (which GNOME and
+# KDE set for a scaled desktop), else 96. KESTROW_DPI, when set, chooses it instead.
+kestrow_desktop_dpi() {
+  if [ -n "${KESTROW_DPI:-}" ]; then echo "$KESTROW_DPI"; return; fi
+  local dpi
+  dpi=$(xprop -root RESOURCE_MANAGER 2>/dev/null | grep -o 'Xft\.dpi:\\t[0-9.]*' |
+    grep -o '[0-9][0-9.]*$' | cut -d. -f1)
+  echo "${dpi:-96}"
+}
+
 kestrow_install_packages

@@ -3,7 +3,33 @@
 #include "window/MonitorList.h"
 #include "window/PlayAreas.h"
 
+#include "app/SystemLibraries.h"
+
 namespace {
+
+using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR monitor, int dpiType, UINT* x, UINT* y);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the dpi the user's scale setting makes
+
+// The dpi every window of the process sees where the system has no dpi per monitor.
+int SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  if (screen == nullptr)
+    return DisplayScale::kBaseDpi;
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : DisplayScale::kBaseDpi;
+}
+
+int MonitorDpi(HMONITOR handle) {
+  static const auto getDpiForMonitor =
+      FindSystemFunction<GetDpiForMonitorCall>(L"shcore.dll", "GetDpiForMonitor");
+  UINT x = 0;
+  UINT y = 0;
+  if (getDpiForMonitor != nullptr && SUCCEEDED(getDpiForMonitor(handle, kEffectiveDpi, &x, &y)) &&
+      x > 0)
+    return static_cast<int>(x);
+  return SystemDpi();
+}
 
 // Keeps each monitor that the system describes; the list keeps the primary however many come.
 BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, RECT*, LPARAM listAddress) {
@@ -11,7 +37,8 @@ BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, RECT*, LPARAM listAddress) {
   MONITORINFO info = {};
   info.cbSize = sizeof info;
   if (GetMonitorInfoA(handle, &info))
-    list->Add({info.rcMonitor, info.rcWork}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
+    list->Add({info.rcMonitor, info.rcWork, MonitorDpi(handle)},
+              (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
   return TRUE;
 }
 
@@ -54,7 +81,7 @@ void Desktop::Read() {
   if (count > 0)
     return;
   const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  monitors[0] = {screen, screen};
+  monitors[0] = {screen, screen, SystemDpi()};
   count = 1;
 }
 
@@ -93,6 +120,10 @@ RECT Desktop::PlayArea(int monitor) const {
   const RECT& bounds = monitors[monitor].bounds;
   const RECT work = WorkArea(monitor);
   return {bounds.left, bounds.top, work.right, work.bottom};
+}
+
+DisplayScale Desktop::Scale(int monitor) const {
+  return DisplayScale::FromDpi(monitors[monitor].dpi);
 }
 
 bool Desktop::InPlay(const RECT& rect) const {

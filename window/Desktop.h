@@ -14,9 +14,12 @@
 
 #include <windows.h>
 
+#include "window/DisplayScale.h"
+
 struct Monitor {
-  RECT bounds;    // screen pixels
-  RECT workArea;  // screen pixels: the monitor without its taskbars
+  RECT bounds;                       // screen pixels
+  RECT workArea;                     // screen pixels: the monitor without its taskbars
+  int dpi = DisplayScale::kBaseDpi;  // the monitor's effective dpi
 };
 
 class Desktop {
@@ -35,6 +38,8 @@ class Desktop {
   RECT Bounds(int monitor) const;
   RECT WorkArea(int monitor) const;
   RECT PlayArea(int monitor) const;
+  // The scale the toy draws itself at on the monitor.
+  DisplayScale Scale(int monitor) const;
 
   // Whether the rectangle (screen pixels, right and bottom exclusive) lies wholly inside the play
   // areas of all monitors together.
@@ -60,6 +65,7 @@ extern BOOL (*workAreaCall)(RECT* area);
 
 // Where the toy asks for the monitors: fills at most capacity monitors, the primary first, and
 // returns how many it filled, 0 when the system would not tell. Tests replace it to lay out any
-// desktop; it defaults to EnumDisplayMonitors with GetMonitorInfoA. The primary's work area it
-// reports is not used: that one comes from workAreaCall.
+// desktop; it defaults to EnumDisplayMonitors with GetMonitorInfoA, and each monitor's dpi from
+// GetDpiForMonitor where the system has it (Windows 8.1 on), else the system's one dpi. The
+// primary's work area it reports is not used: that one comes from workAreaCall.
 extern int (*monitorsCall)(Monitor* monitors, int capacity);

@@ -1,5 +1,6 @@
 #include "window/SpriteWindow.h"
 
+#include "window/ScaledPictures.h"
 #include "window/WindowCalls.h"
 
 SpriteWindow::SpriteWindow(const char* className,
@@ -11,6 +12,8 @@ SpriteWindow::SpriteWindow(const char* className,
                            Window* owner,
                            bool transparent)
     : Window(className, width, height, cursorId, owner, transparent, false),
+      baseWidth(width),
+      baseHeight(height),
       bitmapId(bitmapId),
       frameCount(frameCount > 0 ? frameCount : 1),
       frame(0),
@@ -26,8 +29,7 @@ bool SpriteWindow::OnCreate() {
   if (windowDC == nullptr)
     return false;
 
-  bitmap = static_cast<HBITMAP>(
-      LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  bitmap = LoadStrip();
   if (bitmap == nullptr)
     return false;
 
@@ -73,4 +75,37 @@ void SpriteWindow::ReleaseBitmap() {
   bitmap = nullptr;
   DeleteDC(memoryDC);
   memoryDC = nullptr;
+}
+
+HBITMAP SpriteWindow::LoadStrip() const {
+  return LoadScaledPicture(instance, bitmapId, scale);
+}
+
+bool SpriteWindow::Reshape() {
+  return true;
+}
+
+bool SpriteWindow::Rescale(DisplayScale newScale, int x, int y) {
+  const DisplayScale oldScale = scale;
+  scale = newScale;
+  width = scale.Length(baseWidth);
+  height = scale.Length(baseHeight);
+  if (hwnd == nullptr || memoryDC == nullptr)
+    return true;
+  const HBITMAP strip = LoadStrip();
+  if (strip == nullptr || !Reshape()) {
+    if (strip != nullptr)
+      DeleteObject(strip);
+    scale = oldScale;
+    width = scale.Length(baseWidth);
+    height = scale.Length(baseHeight);
+    Reshape();
+    return false;
+  }
+  SelectObject(memoryDC, strip);
+  DeleteObject(bitmap);
+  bitmap = strip;
+  SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  return true;
 }

@@ -48,7 +48,8 @@ Window::Window(const char* className,
       hidden(hidden),
       instance(nullptr),
       hwnd(nullptr),
-      exitCode(0) {}
+      exitCode(0),
+      scale() {}
 
 Window::~Window() = default;
 
@@ -89,6 +90,7 @@ bool Window::OnCreate() {
 void Window::OnCaptureChanged(HWND) {}
 void Window::OnSettingChange(UINT) {}
 void Window::OnDisplayChange() {}
+void Window::OnDpiChanged(int, const RECT&) {}
 
 bool Window::Create(HINSTANCE moduleInstance) {
   instance = moduleInstance;
@@ -168,6 +170,14 @@ ATOM Window::RegisterWindowClass(const WNDCLASSA& wc) {
   return registerClassEx(&wcex);
 }
 
+// Only windows of the toy's classes keep an object in their extra slot; another window's slot
+// holds whatever its class keeps there.
+Window* Window::AttachedTo(HWND window) {
+  if (GetWindowLongPtrA(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(WindowProc))
+    return nullptr;
+  return reinterpret_cast<Window*>(GetWindowLongPtrA(window, 0));
+}
+
 LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // Messages sent while CreateWindowExA runs arrive before the object is attached.
   Window* object = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, 0));
@@ -232,6 +242,11 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_DISPLAYCHANGE:
       object->OnDisplayChange();
+      return 0;
+    case WM_DPICHANGED:
+      // The suggested rectangle is the system's; a message without one changes nothing.
+      if (lParam != 0)
+        object->OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_SHOWWINDOW:
       return ShowWithOwner(hwnd, wParam, lParam);

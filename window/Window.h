@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "window/DisplayScale.h"
+
 class Window {
  public:
   Window(const char* className,
@@ -42,6 +44,9 @@ class Window {
   // display's layout or resolution: the work area or the screens may have moved.
   virtual void OnSettingChange(UINT action);
   virtual void OnDisplayChange();
+  // The window's monitor, or its monitor's scale, changed: dpi is the new one, suggested the
+  // rectangle the system proposes for the window at it (screen pixels).
+  virtual void OnDpiChanged(int dpi, const RECT& suggested);
 
   // Registers the class, creates, attaches and shows the window. Called once, after the owner's
   // Create has succeeded.
@@ -52,6 +57,9 @@ class Window {
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The object attached to a window of the toy, or null.
+  static Window* AttachedTo(HWND window);
+
   const char* className;  // also the window title; a string constant, not owned
   int width;              // pixels
   int height;             // pixels
@@ -61,5 +69,6 @@ class Window {
   bool hidden;            // left hidden after creation
   HINSTANCE instance;
   HWND hwnd;
-  int exitCode;  // posted with the quit message when the window is destroyed
+  int exitCode;        // posted with the quit message when the window is destroyed
+  DisplayScale scale;  // what the window is drawn at; width and height are at this scale
 };

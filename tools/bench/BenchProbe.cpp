@@ -39,7 +39,6 @@ constexpr DWORD kSettleMs = 20;        // lets a press or a move land before the
 constexpr DWORD kDragMoveEveryMs = 8;  // a mouse reporting at 125 Hz
 constexpr double kDragLapSeconds = 2;
 constexpr int kDragRadius = 150;            // pixels, around the middle of the screen
-constexpr int kBallHalfSize = 25;           // the ball is centred under the cursor while held
 constexpr double kFollowWithinSeconds = 1;  // a move the ball has not shown by then was lost
 constexpr DWORD kAfterDragMs = 200;
 constexpr double kPauseSeconds = 8 * 3600;
@@ -229,7 +228,12 @@ struct SentMove {
   POINT ballTopLeft;  // where the held ball belongs after this move
 };
 
-std::vector<SentMove> DragInCircles(ScriptedMouse& mouse, double seconds) {
+// The held ball is centred under the cursor: its top-left corner is half its size (which grows
+// with the display's scale) up and to the left of it.
+std::vector<SentMove> DragInCircles(ScriptedMouse& mouse, HWND ball, double seconds) {
+  RECT ballRect = {};
+  GetWindowRect(ball, &ballRect);
+  const LONG halfSize = (ballRect.right - ballRect.left) / 2;
   const POINT middle = {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
   std::vector<SentMove> sent;
   const double start = Now();
@@ -240,7 +244,7 @@ std::vector<SentMove> DragInCircles(ScriptedMouse& mouse, double seconds) {
     const double sentAt = Now();
     if (!mouse.MoveTo(cursor))
       break;
-    sent.push_back({sentAt, {cursor.x - kBallHalfSize, cursor.y - kBallHalfSize}});
+    sent.push_back({sentAt, {cursor.x - halfSize, cursor.y - halfSize}});
     Sleep(kDragMoveEveryMs);
   }
   return sent;
@@ -403,7 +407,8 @@ RunFigures Measure(const std::string& label,
     return run;
   }
   StateClock drag(program, log);
-  const std::vector<SentMove> sent = DragInCircles(mouse, dragSeconds);
+  const std::vector<SentMove> sent =
+      DragInCircles(mouse, program.Window("basketball"), dragSeconds);
   run.drag.state = drag.Stop();
   mouse.ReleaseLeft();
   Sleep(kAfterDragMs);

@@ -1,0 +1,177 @@
+// The ball at a scale: a flight at 150 % is the flight at 100 % magnified; crossing onto a
+// monitor of another scale the ball changes size about its centre and keeps its physical speed;
+// a scale change from the system resizes a resting ball on its floor and lets a drag go on; and
+// random throws across two monitors of 100 % and 150 % always end at rest, in play, at the scale
+// of the monitor that holds the ball.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "app/GameState.h"
+#include "tests/BallFixture.h"
+#include "tests/FakeDesktop.h"
+
+namespace {
+
+constexpr double kStepMs = 50;
+constexpr int kBallSize = 50;
+constexpr double kDragPerStep = 0.985 * 0.985 * 0.985;  // a 50 ms step: 20, 20 and 10 ms
+
+Monitor ScreenAt(int left, int top, int width, int height, int dpi) {
+  Monitor monitor = Screen(left, top, width, height);
+  monitor.dpi = dpi;
+  return monitor;
+}
+
+class BallScaleTest : public BallFixture {
+ protected:
+  // The positions after each of count steps.
+  std::vector<Vector2> Fly(int count) {
+    std::vector<Vector2> positions;
+    for (int i = 0; i < count; ++i) {
+      AdvanceClock(kStepMs);
+      ball->Step();
+      positions.push_back(ball->GetPosition());
+    }
+    return positions;
+  }
+
+  void SendDpiChanged(int dpi) {
+    RECT suggested = BallWindowRect();
+    SendMessageA(ball->hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+  }
+};
+
+TEST_F(BallScaleTest, AFlightAtOneHundredAndFiftyPercentIsTheFlightAtOneHundredMagnified) {
+  shotInFlight = false;
+  std::vector<Vector2> atHundred;
+  {
+    FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96)});
+    Place(100, 300, 700, -500);
+    atHundred = Fly(200);
+    ASSERT_TRUE(ball->IsResting()) << "the flight bounces along the floor and comes to rest";
+  }
+  FakeDesktop desktop({ScreenAt(0, 0, 1536, 1152, 144)});
+  ball->ChangeScale(DisplayScale::FromPercent(150));
+  EXPECT_EQ(ball->width, 75);
+  EXPECT_EQ(ball->height, 75);
+  EXPECT_EQ(ball->gravity.y, 1800);
+  Place(150, 450, 1050, -750);
+  const std::vector<Vector2> atHundredFifty = Fly(200);
+  EXPECT_TRUE(ball->IsResting());
+  // Whole-pixel rules (the floor, the rest band) differ by under a pixel at either scale, and
+  // a bounce passes the difference on; the flight stays within two 96-dpi pixels of the other.
+  double worst = 0;
+  for (size_t i = 0; i < atHundred.size(); ++i) {
+    worst = std::fmax(worst, std::fabs(atHundredFifty[i].x / 1.5 - atHundred[i].x));
+    worst = std::fmax(worst, std::fabs(atHundredFifty[i].y / 1.5 - atHundred[i].y));
+  }
+  EXPECT_LE(worst, 2.0);
+  EXPECT_EQ(atHundredFifty.back().y, 1152 - 75) << "at rest on the floor";
+  EXPECT_EQ(atHundred.back().y, 768 - 50);
+}
+
+TEST_F(BallScaleTest, CrossingOntoAMonitorOfAnotherScaleResizesAboutTheCentreAndKeepsTheSpeed) {
+  FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96), ScreenAt(1024, 0, 1536, 1152, 144)});
+  shotInFlight = false;
+  Place(900, 100, 600, 0);
+  double vxBefore = ball->velocity.x;
+  for (int i = 0; i < 20 && ball->width == kBallSize; ++i) {
+    vxBefore = ball->velocity.x;
+    AdvanceClock(kStepMs);
+    ball->Step();
+  }
+  ASSERT_EQ(ball->width, 75) << "the ball crossed";
+  EXPECT_EQ(ball->height, 75);
+  const RECT window = BallWindowRect();
+  EXPECT_EQ(window.right - window.left, 75);
+  const int centreX = (window.left + window.right) / 2;
+  EXPECT_GE(centreX, 1024) << "the centre, on the new monitor, stays there";
+  EXPECT_LT(centreX, 1024 + 30) << "one step past the edge";
+  // The same physical speed: 1.5 times the pixels per second.
+  EXPECT_NEAR(ball->velocity.x, vxBefore * kDragPerStep * 1.5, 1e-9);
+  EXPECT_EQ(ball->gravity.y, 1800);
+}
+
+TEST_F(BallScaleTest, ARestingBallTakesANewScaleOnItsFloor) {
+  FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96)});
+  shotInFlight = false;
+  Place(400, 768 - 50, 0, 0);
+  Fly(2);
+  ASSERT_TRUE(ball->IsResting());
+  FakeDesktop::Report({ScreenAt(0, 0, 1024, 768, 144)});
+  SendDpiChanged(144);
+  EXPECT_EQ(ball->width, 75);
+  EXPECT_EQ(ball->GetPosition().y, 768 - 75);
+  EXPECT_EQ(ball->GetPosition().x, 400 - 12) << "about its centre";
+  EXPECT_EQ(BallWindowRect().bottom, 768);
+  Fly(4);
+  EXPECT_TRUE(ball->IsResting());
+  EXPECT_EQ(ball->GetPosition().y, 768 - 75) << "it stays on its floor";
+  EXPECT_EQ(ball->width, 75) << "the desktop agrees with the message";
+}
+
+TEST_F(BallScaleTest, ADragGoesOnThroughAScaleChange) {
+  FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96)});
+  Place(400, 300, 0, 0);
+  const POINT grab = ClientPointFor(400, 300);
+  Press(grab.x, grab.y);
+  FakeDesktop::Report({ScreenAt(0, 0, 1024, 768, 192)});
+  SendDpiChanged(192);
+  EXPECT_TRUE(ball->dragging);
+  EXPECT_EQ(ball->width, 100);
+  const POINT next = ClientPointFor(450, 280);
+  MoveMouse(next.x, next.y);
+  EXPECT_TRUE(ball->dragging);
+  EXPECT_EQ(ball->GetPosition().x, 450);
+  EXPECT_EQ(ball->GetPosition().y, 280);
+}
+
+TEST_F(BallScaleTest, AMessageWithoutARectangleChangesNothing) {
+  FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96)});
+  SendMessageA(ball->hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), 0);
+  EXPECT_EQ(ball->width, kBallSize);
+}
+
+// Random throws across a monitor of 100 % and one of 150 % beside it.
+TEST_F(BallScaleTest, RandomThrowsAcrossTwoScalesEndAtRestInPlayAtTheirMonitorsScale) {
+  FakeDesktop fake({ScreenAt(0, 0, 1024, 768, 96),
+                    WithTaskbar(ScreenAt(1024, 0, 1536, 1152, 144), Edge::kBottom, 60)});
+  shotInFlight = false;
+  std::mt19937 random(20261219);
+  const Desktop& desktop = TheDesktop();
+  for (int throwIndex = 0; throwIndex < 150; ++throwIndex) {
+    SCOPED_TRACE(throwIndex);
+    const int monitor = std::uniform_int_distribution<int>(0, 1)(random);
+    const RECT area = desktop.PlayArea(monitor);
+    ball->ChangeScale(desktop.Scale(monitor));
+    const double x =
+        std::uniform_real_distribution<double>(area.left, area.right - ball->width)(random);
+    const double y =
+        std::uniform_real_distribution<double>(area.top, area.bottom - ball->height)(random);
+    const double angle = std::uniform_real_distribution<double>(0, 6.283185307179586)(random);
+    const double speed = std::uniform_real_distribution<double>(0, 4000)(random);
+    Place(x, y, speed * std::cos(angle), speed * std::sin(angle));
+    int step = 0;
+    for (; step < 800 && !ball->IsResting(); ++step) {
+      AdvanceClock(kStepMs);
+      ball->Step();
+      const Vector2 at = ball->GetPosition();
+      const POINT centre = {static_cast<int>(at.x) + ball->width / 2,
+                            static_cast<int>(at.y) + ball->height / 2};
+      ASSERT_EQ(ball->width, desktop.Scale(desktop.MonitorAt(centre)).Length(kBallSize))
+          << "step " << step;
+    }
+    ASSERT_TRUE(ball->IsResting()) << "at rest after " << step << " steps";
+    const Vector2 at = ball->GetPosition();
+    const int left = static_cast<int>(at.x);
+    const int top = static_cast<int>(at.y);
+    ASSERT_TRUE(desktop.InPlay({left, top, left + ball->width, top + ball->height}));
+    ASSERT_EQ(top, ball->FloorY()) << "on its floor";
+  }
+}
+
+}  // namespace
