@@ -8,16 +8,13 @@ goes on below it falls to the real floor, hard throws at a gap bounce back, and 
 off a shorter monitor drops beside it without turning back."""
 
 import os
-import select
 import shutil
-import subprocess
 import tempfile
 import unittest
 
-from session import ToyTestCase
+from own_display import OwnDisplay, OwnDisplayTestCase
 from toy import BALL_HALF, BALL_SIZE
 
-DISPLAY_TIMEOUT = 20.0  # seconds for the server to say which display it took
 PRIMARY = (0, 0, 1024, 768)
 
 SCREEN = """Section "Device"
@@ -66,75 +63,43 @@ def configuration(screens):
     return "\n".join(sections + layout)
 
 
-class LayoutDisplay:
+class LayoutDisplay(OwnDisplay):
     """An X server showing the screens as laid out, and a Wine prefix of its own that runs on it
     and reads its monitors from Xinerama."""
 
     def __init__(self, prefix, screens):
-        self.prefix = prefix
         self.folder = tempfile.mkdtemp(prefix="kestrow-layout-")
         config = os.path.join(self.folder, "xorg.conf")
         with open(config, "w") as out:
             out.write(configuration(screens))
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xorg", "-config", config, "-logfile", os.path.join(self.folder, "xorg.log"),
-             "-displayfd", str(write_end), "-noreset", "-novtswitch", "-sharevts", "+xinerama",
-             "-extension", "RANDR", "-ac", "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        try:
-            self.display = ":" + self._read_display(read_end)
-        finally:
-            os.close(read_end)
-        self.environment = dict(os.environ, DISPLAY=self.display, WINEPREFIX=prefix)
-        shutil.rmtree(prefix, ignore_errors=True)
-        self._wine("wineboot", "--init")
-        self._wine("wineserver", "-w")
-        self._wine("wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "UseXVidMode",
-                   "/d", "N", "/f")
-        self._wine("wineserver", "-w")
-
-    def _read_display(self, read_end):
-        ready, _, _ = select.select([read_end], [], [], DISPLAY_TIMEOUT)
-        number = os.read(read_end, 16).decode().strip() if ready else ""
-        if not number:
-            self.server.kill()
-            raise RuntimeError("Xorg did not start")
-        return number
-
-    def _wine(self, *command):
-        subprocess.run(command, env=self.environment, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=True)
+        super().__init__(prefix, ["Xorg", "-config", config, "-logfile",
+                                  os.path.join(self.folder, "xorg.log"), "-noreset",
+                                  "-novtswitch", "-sharevts", "+xinerama", "-extension", "RANDR",
+                                  "-ac", "-nolisten", "tcp"])
+        self.wine("wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "UseXVidMode",
+                  "/d", "N", "/f")
+        self.wine("wineserver", "-w")
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.environment, stderr=subprocess.DEVNULL)
-        self.server.terminate()
-        self.server.wait(timeout=10)
+        super().close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-class LayoutJourney(ToyTestCase):
+class LayoutJourney(OwnDisplayTestCase):
     """The toy on the layout's display; SCREENS as Xorg places them, the first the primary."""
 
     SCREENS = []
     MONITORS = []  # as the toy should see them: (left, top, right, bottom), the primary first
 
     @classmethod
+    def open_display(cls):
+        return LayoutDisplay(os.environ["WINEPREFIX"] + "-layouts", cls.SCREENS)
+
+    @classmethod
     def setUpClass(cls):
-        cls.saved_environment = dict(os.environ)
-        cls.screens = LayoutDisplay(os.environ["WINEPREFIX"] + "-layouts", cls.SCREENS)
-        os.environ.update(DISPLAY=cls.screens.display, WINEPREFIX=cls.screens.prefix)
         super().setUpClass()
         # Wine puts the primary at (0, 0); X has it where the layout put the first screen.
         cls.desktop.origin = tuple(cls.SCREENS[0][:2])
-
-    @classmethod
-    def tearDownClass(cls):
-        super().tearDownClass()
-        cls.screens.close()
-        os.environ.clear()
-        os.environ.update(cls.saved_environment)
 
     def assertRestsOnFloorOf(self, monitor, rest, path):
         self.assertEqual(rest[3], self.MONITORS[monitor][3], f"on the floor: {path[::4]}")

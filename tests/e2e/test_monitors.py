@@ -7,76 +7,32 @@ pointer only: the hoop dragged onto the second monitor and scored on, a ball let
 across the boundary, and a ball rolling into the edge beside the shorter monitor."""
 
 import os
-import select
-import shutil
-import subprocess
 import unittest
 
 from score import ScoreReader
-from session import ToyTestCase
+from own_display import OwnDisplay, OwnDisplayTestCase
 from toy import BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net
 
 PRIMARY = (0, 0, 1024, 768)
 SECOND = (1024, 0, 1824, 600)
 SCREENS = ["-screen", "1024x768", "-screen", "800x600"]
-DISPLAY_TIMEOUT = 10.0  # seconds for the nested server to say which display it took
 HOOP_ON_SECOND = (1250, 150)  # where the backboard is dragged: the whole hoop on the second
 FLOOR_OF_SECOND = SECOND[3] - BALL_SIZE
 EDGE_BESIDE_SECOND = PRIMARY[2] - BALL_SIZE  # the ball's x against the primary's right edge
 
 
-class TwoMonitorDisplay:
+class TwoMonitorDisplay(OwnDisplay):
     """A nested X server with two screens, and a Wine prefix of its own that runs on it."""
 
     def __init__(self, prefix):
-        self.prefix = prefix
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xephyr", "-displayfd", str(write_end), *SCREENS, "+xinerama", "-extension", "RANDR",
-             "-ac", "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        try:
-            self.display = ":" + self._read_display(read_end)
-        finally:
-            os.close(read_end)
-        self.environment = dict(os.environ, DISPLAY=self.display, WINEPREFIX=prefix)
-        shutil.rmtree(prefix, ignore_errors=True)
-        self._wine("wineboot", "--init")
-        self._wine("wineserver", "-w")
-
-    def _read_display(self, read_end):
-        ready, _, _ = select.select([read_end], [], [], DISPLAY_TIMEOUT)
-        number = os.read(read_end, 16).decode().strip() if ready else ""
-        if not number:
-            self.server.kill()
-            raise RuntimeError("Xephyr did not start")
-        return number
-
-    def _wine(self, *command):
-        subprocess.run(command, env=self.environment, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=True)
-
-    def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.environment, stderr=subprocess.DEVNULL)
-        self.server.terminate()
-        self.server.wait(timeout=10)
+        super().__init__(prefix, ["Xephyr", *SCREENS, "+xinerama", "-extension", "RANDR", "-ac",
+                                  "-nolisten", "tcp"])
 
 
-class TwoMonitorJourney(ToyTestCase):
+class TwoMonitorJourney(OwnDisplayTestCase):
     @classmethod
-    def setUpClass(cls):
-        cls.saved_environment = dict(os.environ)
-        cls.screens = TwoMonitorDisplay(os.environ["WINEPREFIX"] + "-monitors")
-        os.environ.update(DISPLAY=cls.screens.display, WINEPREFIX=cls.screens.prefix)
-        super().setUpClass()
-
-    @classmethod
-    def tearDownClass(cls):
-        super().tearDownClass()
-        cls.screens.close()
-        os.environ.clear()
-        os.environ.update(cls.saved_environment)
+    def open_display(cls):
+        return TwoMonitorDisplay(os.environ["WINEPREFIX"] + "-monitors")
 
     def test_the_hoop_dragged_onto_the_second_monitor_is_scored_on(self):
         toy = self.play()

@@ -6,17 +6,14 @@ start-up flight rests on the floor where the magnified flight puts it; a ball le
 scores and falls centred under it; the backboard drag moves the assembly."""
 
 import os
-import select
-import shutil
-import subprocess
 import unittest
 
 from PIL import Image
 
-from session import ROOT, ToyTestCase
+from own_display import OwnDisplay, OwnDisplayTestCase
+from session import ROOT
 from toy import APP, BACKBOARD, BALL, BALL_HALF, NET, SCOREBOARD, SPRITES, wait_until
 
-DISPLAY_TIMEOUT = 10.0
 BASE_SCREEN = (1024, 768)
 # The 96-dpi toy, in pixels at 100 %.
 SIZES = {BACKBOARD: (187, 134), SCOREBOARD: (49, 35), BALL: (50, 50), NET: (83, 76)}
@@ -87,69 +84,32 @@ def start_flight_rest(percent, floor_y, step_ms):
     raise AssertionError("the flight never rests")
 
 
-class ScaledDisplay:
+class ScaledDisplay(OwnDisplay):
     """An X server of its own, width x height, and a Wine prefix of its own at the dpi, with a
     Wine virtual desktop filling the screen."""
 
     def __init__(self, prefix, size, dpi):
-        self.prefix = prefix
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
-             "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        try:
-            ready, _, _ = select.select([read_end], [], [], DISPLAY_TIMEOUT)
-            number = os.read(read_end, 16).decode().strip() if ready else ""
-        finally:
-            os.close(read_end)
-        if not number:
-            self.server.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
-        self.environment = dict(os.environ, DISPLAY=self.display, WINEPREFIX=prefix)
-        shutil.rmtree(prefix, ignore_errors=True)
-        self._wine("wineboot", "--init")
-        self._wine("wineserver", "-w")
+        super().__init__(prefix, ["Xvfb", "-screen", "0", f"{size[0]}x{size[1]}x24", "-nolisten",
+                                  "tcp"])
         desktop = f"{size[0]}x{size[1]}"
-        self._wine("wine", "reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop", "/d",
-                   "Default", "/f")
-        self._wine("wine", "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default",
-                   "/d", desktop, "/f")
-        self._wine("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
-                   "REG_DWORD", "/d", str(dpi), "/f")
-        self._wine("wineserver", "-k")
-        self._wine("wineserver", "-w")
-
-    def _wine(self, *command):
-        subprocess.run(command, env=self.environment, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=False)
-
-    def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.environment, stderr=subprocess.DEVNULL)
-        self.server.terminate()
-        self.server.wait(timeout=10)
+        self.wine("wine", "reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop", "/d",
+                  "Default", "/f", check=False)
+        self.wine("wine", "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default",
+                  "/d", desktop, "/f", check=False)
+        self.wine("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                  "REG_DWORD", "/d", str(dpi), "/f", check=False)
+        self.wine("wineserver", "-k", check=False)
+        self.wine("wineserver", "-w", check=False)
 
 
-class ScaleJourney(ToyTestCase):
+class ScaleJourney(OwnDisplayTestCase):
     percent = None  # set by each journey below
 
     @classmethod
-    def setUpClass(cls):
-        cls.saved_environment = dict(os.environ)
+    def open_display(cls):
         size = (scaled(BASE_SCREEN[0], cls.percent), scaled(BASE_SCREEN[1], cls.percent))
-        cls.screen = ScaledDisplay(f"{os.environ['WINEPREFIX']}-scale-{cls.percent}", size,
-                                   96 * cls.percent // 100)
-        os.environ.update(DISPLAY=cls.screen.display, WINEPREFIX=cls.screen.prefix)
-        super().setUpClass()
-
-    @classmethod
-    def tearDownClass(cls):
-        super().tearDownClass()
-        cls.screen.close()
-        os.environ.clear()
-        os.environ.update(cls.saved_environment)
+        return ScaledDisplay(f"{os.environ['WINEPREFIX']}-scale-{cls.percent}", size,
+                             96 * cls.percent // 100)
 
     def length(self, value):
         return scaled(value, self.percent)
