@@ -1,5 +1,6 @@
 #include "ball/Ball.h"
 
+#include "ball/BallPresenter.h"
 #include "res/resource.h"
 
 namespace {
@@ -94,10 +95,13 @@ void Ball::ChangeScale(DisplayScale newScale) {
   const int oldHeight = height;
   if (!TakeScale(newScale))
     return;
-  position = position + Vector2(oldWidth / 2 - width / 2, oldHeight / 2 - height / 2);
+  const Vector2 aboutTheCentre(oldWidth / 2 - width / 2, oldHeight / 2 - height / 2);
+  position = position + aboutTheCentre;
   if (onFloor)
     position.y = FloorY();
-  if (hwnd != nullptr)
+  // Where the flight is still being shown, the window stays with the pictures, a little behind.
+  const bool shownBehind = presenter != nullptr && presenter->Shift(aboutTheCentre);
+  if (hwnd != nullptr && !shownBehind)
     MoveTo(static_cast<int>(position.x), static_cast<int>(position.y), frame);
   windowBehind = false;
   Wake();

@@ -45,10 +45,10 @@ int Ball::Step() {
 
   record.Begin(position, frame);
   const int contact = FlySubSteps();
-  FollowMonitorScale();
   if (presenter != nullptr)
     presenter->Add(record, elapsedMs);
-  else if (windowBehind)
+  FollowMonitorScale();
+  if (presenter == nullptr && windowBehind)
     MoveWindowToPosition();
   return contact;
 }

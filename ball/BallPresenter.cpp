@@ -120,6 +120,16 @@ void BallPresenter::Sound(int sound) {
     PlayEffect(sound, window->instance);
 }
 
+bool BallPresenter::Shift(const Vector2& by) {
+  if (keyCount == 0)
+    return false;
+  for (std::size_t i = 0; i < keyCount; ++i)
+    KeyAt(i).state.position = KeyAt(i).state.position + by;
+  shownOnce = false;  // the window, resized, stands where the flight is, not where it is shown
+  Show(shownPosition + by, KeyAt(0).state.frame);
+  return true;
+}
+
 void BallPresenter::Drop(Vector2* place) {
   if (keyCount == 0)
     return;

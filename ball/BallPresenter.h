@@ -24,6 +24,10 @@ class BallPresenter {
   // Shows the picture due now; true while more are to come.
   bool ShowNow();
 
+  // The ball changed size about its centre: the pictures still to come, and the one shown, move by
+  // the change of its top-left corner. False, moving nothing, where no pictures are to come.
+  bool Shift(const Vector2& by);
+
   // Forgets the pictures still to come, as a grab takes the ball wherever it is shown: where
   // some were still to come, *place becomes where the window shows the ball, with its fractions.
   // A score already counted is shown at once; the sounds not yet reached are dropped.

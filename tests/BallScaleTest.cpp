@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameState.h"
+#include "ball/BallPresenter.h"
 #include "tests/BallFixture.h"
 #include "tests/FakeDesktop.h"
 
@@ -94,6 +95,48 @@ TEST_F(BallScaleTest, CrossingOntoAMonitorOfAnotherScaleResizesAboutTheCentreAnd
   // The same physical speed: 1.5 times the pixels per second.
   EXPECT_NEAR(ball->velocity.x, vxBefore * kDragPerStep * 1.5, 1e-9);
   EXPECT_EQ(ball->gravity.y, 1800);
+}
+
+// Shown through the presenter, a little behind the flight, the ball changes size where it is
+// shown, about the centre shown, and the pictures go on from there: the window's centre never
+// jumps ahead to where the flight is, nor back, by more than one refresh of motion.
+TEST_F(BallScaleTest, ShownBehindTheFlightTheCrossingResizesTheShownBallAndItMovesOnSmoothly) {
+  FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96), ScreenAt(1024, 0, 1536, 1152, 144)});
+  shotInFlight = false;
+  Place(900, 100, 600, 0);
+  BallPresenter presenter(ball.get());
+  ball->PresentFlightThrough(&presenter);
+  constexpr double kRefreshMs = 1000.0 / 60;
+  constexpr double kStepEveryMs = 51;
+  // 600 px/s at 100 %, 900 at 150 %: under 16 px a refresh, and a pixel for the rounding.
+  constexpr double kMostPerRefresh = 900 * kRefreshMs / 1000 + 1;
+  double now = 0;
+  double nextStep = kStepEveryMs;
+  double nextRefresh = kRefreshMs;
+  RECT last = BallWindowRect();
+  double worst = 0;
+  while (now < 1000) {
+    const bool stepping = nextStep <= nextRefresh;
+    const double at = stepping ? nextStep : nextRefresh;
+    AdvanceClock(at - now);
+    now = at;
+    if (stepping) {
+      nextStep += kStepEveryMs;
+      ball->Step();
+    } else {
+      nextRefresh += kRefreshMs;
+      presenter.ShowNow();
+    }
+    const RECT shown = BallWindowRect();
+    const double jump =
+        std::fabs((shown.left + shown.right) / 2.0 - (last.left + last.right) / 2.0);
+    worst = std::fmax(worst, jump);
+    last = shown;
+  }
+  ball->PresentFlightThrough(nullptr);
+  ASSERT_EQ(ball->width, 75) << "the ball crossed";
+  EXPECT_EQ(last.right - last.left, 75) << "and its window took the new size";
+  EXPECT_LE(worst, kMostPerRefresh);
 }
 
 TEST_F(BallScaleTest, ARestingBallTakesANewScaleOnItsFloor) {
