@@ -22,31 +22,16 @@ using DwmIsCompositionEnabledCall = HRESULT(WINAPI*)(BOOL*);
 using DwmFlushCall = HRESULT(WINAPI*)();
 using CreateWaitableTimerExWCall = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
 
-// The compositor's calls, looked up at the first use; nullptr where dwmapi or the call is missing.
-struct DwmCalls {
-  bool looked;
-  DwmIsCompositionEnabledCall isCompositionEnabled;
-  DwmFlushCall flush;
-};
-DwmCalls dwm = {false, nullptr, nullptr};
-
-const DwmCalls& Dwm() {
-  if (!dwm.looked) {
-    dwm.looked = true;
-    dwm.isCompositionEnabled =
-        FindSystemFunction<DwmIsCompositionEnabledCall>(kDwmLibrary, "DwmIsCompositionEnabled");
-    dwm.flush = FindSystemFunction<DwmFlushCall>(kDwmLibrary, "DwmFlush");
-  }
-  return dwm;
-}
-
+// The compositor's calls, looked up at the first use; E_NOTIMPL where dwmapi or the call is
+// missing.
 HRESULT WINAPI RealDwmIsCompositionEnabled(BOOL* enabled) {
-  const DwmIsCompositionEnabledCall call = Dwm().isCompositionEnabled;
+  static const auto call =
+      FindSystemFunction<DwmIsCompositionEnabledCall>(kDwmLibrary, "DwmIsCompositionEnabled");
   return call != nullptr ? call(enabled) : E_NOTIMPL;
 }
 
 HRESULT WINAPI RealDwmFlush() {
-  const DwmFlushCall call = Dwm().flush;
+  static const auto call = FindSystemFunction<DwmFlushCall>(kDwmLibrary, "DwmFlush");
   return call != nullptr ? call() : E_NOTIMPL;
 }
 
@@ -57,9 +42,8 @@ DWORD RealRefreshRate(const wchar_t* device) {
 }
 
 HANDLE RealCreateTimer() {
-  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  const auto createEx = reinterpret_cast<CreateWaitableTimerExWCall>(reinterpret_cast<void*>(
-      kernel != nullptr ? GetProcAddress(kernel, "CreateWaitableTimerExW") : nullptr));
+  const auto createEx =
+      FindSystemFunction<CreateWaitableTimerExWCall>(L"kernel32.dll", "CreateWaitableTimerExW");
   if (createEx != nullptr) {
     const HANDLE timer = createEx(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
     if (timer != nullptr)

@@ -19,11 +19,12 @@ using TimerPeriodCall = UINT(WINAPI*)(UINT periodMs);
 // The multimedia library's timer-period calls, looked up in the system folder on first use.
 // Without the library no fine timer can be had: the loop then waits on the system's own timer.
 MMRESULT WINAPI RealTimeBeginPeriod(UINT periodMs) {
-  static const auto begin = FindSystemFunction<TimerPeriodCall>(L"winmm.dll", "timeBeginPeriod");
+  static const auto begin =
+      FindSystemFunction<TimerPeriodCall>(kMultimediaLibrary, "timeBeginPeriod");
   return begin != nullptr ? begin(periodMs) : TIMERR_NOCANDO;
 }
 MMRESULT WINAPI RealTimeEndPeriod(UINT periodMs) {
-  static const auto end = FindSystemFunction<TimerPeriodCall>(L"winmm.dll", "timeEndPeriod");
+  static const auto end = FindSystemFunction<TimerPeriodCall>(kMultimediaLibrary, "timeEndPeriod");
   return end != nullptr ? end(periodMs) : TIMERR_NOCANDO;
 }
 

@@ -32,7 +32,7 @@ BOOL WINAPI RealQueryPerformanceCounter(LARGE_INTEGER* count) {
 // count, also in milliseconds since the start.
 DWORD WINAPI RealTimeGetTime() {
   static const auto timeGetTimeCall =
-      FindSystemFunction<decltype(&timeGetTime)>(L"winmm.dll", "timeGetTime");
+      FindSystemFunction<decltype(&timeGetTime)>(kMultimediaLibrary, "timeGetTime");
   return timeGetTimeCall != nullptr ? timeGetTimeCall() : GetTickCount();
 }
 

@@ -19,7 +19,8 @@ FARPROC FindKernelFunction(const char* function) {
 HMODULE LoadByFullSystemPath(const wchar_t* name) {
   wchar_t path[MAX_PATH];
   const UINT folderLength = GetSystemDirectoryW(path, MAX_PATH);
-  if (folderLength == 0 || folderLength + 1 + wcslen(name) >= MAX_PATH) return nullptr;
+  if (folderLength == 0 || folderLength + 1 + wcslen(name) >= MAX_PATH)
+    return nullptr;
   path[folderLength] = L'\\';
   wcscpy(path + folderLength + 1, name);
   return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
@@ -39,7 +40,8 @@ void RestrictDllSearchToSystem32() {
 
 HMODULE LoadSystemLibrary(const wchar_t* name) {
   const HMODULE library = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (library != nullptr || GetLastError() != ERROR_INVALID_PARAMETER) return library;
+  if (library != nullptr || GetLastError() != ERROR_INVALID_PARAMETER)
+    return library;
   return LoadByFullSystemPath(name);
 }
 

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+// The multimedia library: the sound player, the millisecond clock and the fine timer.
+constexpr wchar_t kMultimediaLibrary[] = L"winmm.dll";
+
 // Makes the system folder the only place the process itself loads libraries from. The first thing
 // the program does. Where the call that does so is missing (Windows 7 without its update), at least
 // the current folder is dropped from the search.
@@ -19,9 +22,8 @@ HMODULE LoadSystemLibrary(const wchar_t* name);
 // Safe during static initialisation.
 FARPROC FindSystemFunction(const wchar_t* library, const char* function);
 
-// The same, typed: FindSystemFunction<decltype(&PlaySoundA)>(L"winmm.dll", "PlaySoundA").
+// The same, typed: FindSystemFunction<decltype(&PlaySoundA)>(kMultimediaLibrary, "PlaySoundA").
 template <typename Function>
 Function FindSystemFunction(const wchar_t* library, const char* function) {
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void*>(FindSystemFunction(library, function)));
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(FindSystemFunction(library, function)));
 }

@@ -18,7 +18,7 @@ constexpr DWORD kPlayFlags = SND_RESOURCE | SND_ASYNC;
 // the library the toy plays silently, as it does when a sound is missing.
 BOOL WINAPI RealPlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
   static const auto playSound =
-      FindSystemFunction<decltype(&PlaySoundA)>(L"winmm.dll", "PlaySoundA");
+      FindSystemFunction<decltype(&PlaySoundA)>(kMultimediaLibrary, "PlaySoundA");
   return playSound != nullptr && playSound(sound, module, flags);
 }
 

@@ -27,14 +27,14 @@ namespace {
 constexpr unsigned kFirstSeed = 20261218;
 constexpr int kThrows = 3000;
 constexpr int kBallSize = 50;
-constexpr double kStepMs = 50;                           // as the frame loop steps
+constexpr double kStepMs = 50;                            // as the frame loop steps
 constexpr double kSubStepsMs[] = {20, 20, kStepMs - 40};  // the flight's sub-steps of a step
 constexpr double kPathSamplesPerPixel = 4;                // along the path of a sub-step
-constexpr double kMaxSpeed = 5000;               // pixels per second
-constexpr double kFullTurn = 6.283185307179586;  // radians
-constexpr int kRestSteps = 600;                  // 30 s of flight to come to rest
-constexpr int kMaxGap = 60;                      // pixels between two monitors set apart
-constexpr int kMaxOverlap = 200;                 // pixels of one monitor over another
+constexpr double kMaxSpeed = 5000;                        // pixels per second
+constexpr double kFullTurn = 6.283185307179586;           // radians
+constexpr int kRestSteps = 600;                           // 30 s of flight to come to rest
+constexpr int kMaxGap = 60;                               // pixels between two monitors set apart
+constexpr int kMaxOverlap = 200;                          // pixels of one monitor over another
 // A contact sets the ball back along its own edge only; at a corner between monitors the first
 // bounce may leave it out along the other, and the second edge follows at the next step.
 constexpr int kMaxStepsOutOfPlay = 2;
@@ -73,8 +73,9 @@ class RandomDesktop {
     const int count = Between(2, 3);
     while (static_cast<int>(bounds.size()) < count) {
       const int placing = Between(0, 9);
-      const int apart =
-          placing < 6 ? 0 : placing < 8 ? Between(1, kMaxGap) : -Between(1, kMaxOverlap);
+      const int apart = placing < 6   ? 0
+                        : placing < 8 ? Between(1, kMaxGap)
+                                      : -Between(1, kMaxOverlap);
       const RECT next = Beside(bounds[Between(0, static_cast<int>(bounds.size()) - 1)], apart);
       bool free = true;
       for (const RECT& taken : bounds)

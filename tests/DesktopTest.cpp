@@ -296,20 +296,18 @@ const std::vector<Monitor> kShorterBeside = {kPrimary, Screen(1024, 0, 800, 600)
 INSTANTIATE_TEST_SUITE_P(
     Drags,
     KeptHoopTest,
-    ::testing::Values(KeptHoopCase{"CentreOffTheLeftOfTheOnlyMonitor",
-                                   {kPrimary},
-                                   {-120, 300},
-                                   {-120, 300}},
-                      KeptHoopCase{"CentreBelowTheOnlyMonitor", {kPrimary}, {400, 720}, {400, 720}},
-                      KeptHoopCase{"PartlyInTheGapUnderTheShorterMonitor",
-                                   kShorterBeside,
-                                   {1300, 560},
-                                   {1300, 560}},
-                      KeptHoopCase{"WhollyInTheGapUnderTheShorterMonitor",
-                                   kShorterBeside,
-                                   {1300, 650},
-                                   {1300, 422}},
-                      KeptHoopCase{"WhollyOffTheOnlyMonitor", {kPrimary}, {-400, 300}, {0, 300}}),
+    ::testing::Values(
+        KeptHoopCase{"CentreOffTheLeftOfTheOnlyMonitor", {kPrimary}, {-120, 300}, {-120, 300}},
+        KeptHoopCase{"CentreBelowTheOnlyMonitor", {kPrimary}, {400, 720}, {400, 720}},
+        KeptHoopCase{"PartlyInTheGapUnderTheShorterMonitor",
+                     kShorterBeside,
+                     {1300, 560},
+                     {1300, 560}},
+        KeptHoopCase{"WhollyInTheGapUnderTheShorterMonitor",
+                     kShorterBeside,
+                     {1300, 650},
+                     {1300, 422}},
+        KeptHoopCase{"WhollyOffTheOnlyMonitor", {kPrimary}, {-400, 300}, {0, 300}}),
     [](const ::testing::TestParamInfo<KeptHoopCase>& info) { return info.param.name; });
 
 // A hoop left partly on the primary when the monitor that held it is unplugged comes wholly onto
@@ -353,15 +351,16 @@ TEST_P(MonitorListTest, KeepsThePrimaryFirstHoweverManyAreListed) {
   EXPECT_EQ(lefts, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists,
-    MonitorListTest,
-    ::testing::Values(MonitorListCase{"PrimaryFirst", 3, 0, 3},
-                      MonitorListCase{"PrimaryLast", 3, 2, 3},
-                      MonitorListCase{"PrimaryAfterTheSixteenth", 20, 17, 16},
-                      MonitorListCase{"PrimarySixteenthOfSixteen", 16, 15, 16},
-                      MonitorListCase{"NoPrimaryAmongMany", 18, -1, 16}),
-    [](const ::testing::TestParamInfo<MonitorListCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lists,
+                         MonitorListTest,
+                         ::testing::Values(MonitorListCase{"PrimaryFirst", 3, 0, 3},
+                                           MonitorListCase{"PrimaryLast", 3, 2, 3},
+                                           MonitorListCase{"PrimaryAfterTheSixteenth", 20, 17, 16},
+                                           MonitorListCase{"PrimarySixteenthOfSixteen", 16, 15, 16},
+                                           MonitorListCase{"NoPrimaryAmongMany", 18, -1, 16}),
+                         [](const ::testing::TestParamInfo<MonitorListCase>& info) {
+                           return info.param.name;
+                         });
 
 const std::vector<Monitor> kGapBeside = {Screen(0, 0, 1024, 768), Screen(1034, 0, 1024, 768)};
 const std::vector<Monitor> kLShape = {Screen(0, 0, 1024, 768), Screen(500, 768, 1024, 768)};

@@ -13,8 +13,8 @@ constexpr ULONGLONG kLargestProgramBytes = 2500000;  // 2.5 MB
 TEST(ProgramSizeTest, KestrowExeIsAtMostTwoAndAHalfMegabytes) {
   WIN32_FILE_ATTRIBUTE_DATA attributes = {};
   ASSERT_TRUE(GetFileAttributesExA(KestrowExePath().c_str(), GetFileExInfoStandard, &attributes));
-  const ULONGLONG size = static_cast<ULONGLONG>(attributes.nFileSizeHigh) << 32 |
-                         attributes.nFileSizeLow;
+  const ULONGLONG size =
+      static_cast<ULONGLONG>(attributes.nFileSizeHigh) << 32 | attributes.nFileSizeLow;
   EXPECT_GT(size, 0u);
   EXPECT_LE(size, kLargestProgramBytes);
 }

@@ -63,8 +63,7 @@ std::vector<DWORD> DecodePng(std::vector<uint8_t> bytes, UINT* width, UINT* heig
       FAILED(factory->CreateStream(&stream.pointer)) ||
       FAILED(stream->InitializeFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()))) ||
       FAILED(factory->CreateDecoderFromStream(stream.pointer, nullptr,
-                                              WICDecodeMetadataCacheOnDemand,
-                                              &decoder.pointer)) ||
+                                              WICDecodeMetadataCacheOnDemand, &decoder.pointer)) ||
       FAILED(decoder->GetFrame(0, &frame.pointer)) ||
       FAILED(factory->CreateFormatConverter(&converter.pointer)) ||
       FAILED(converter->Initialize(frame.pointer, GUID_WICPixelFormat32bppBGR,
@@ -142,8 +141,8 @@ TEST_P(ScaledPictureShapeTest, PaintsExactlyItsWindowsRegionAtEveryDrawnStep) {
     SCOPED_TRACE(testing::Message() << percent << " %");
     UINT width = 0;
     UINT height = 0;
-    std::vector<DWORD> pixels = DecodePng(ResourceBytes("PNG", c.id * 100 + percent / 25),
-                                          &width, &height);
+    std::vector<DWORD> pixels =
+        DecodePng(ResourceBytes("PNG", c.id * 100 + percent / 25), &width, &height);
     ASSERT_FALSE(pixels.empty());
     const UINT frameHeight = MulDiv(c.frameHeight, percent, 100);
     ASSERT_EQ(height % frameHeight, 0u);

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr char kPictureType[] = "PNG";
+constexpr wchar_t kComLibrary[] = L"ole32.dll";
 constexpr int kIdPerBitmap = 100;
 constexpr int kStepPerId = 25;
 constexpr int kBytesPerPixel = 4;  // 32-bit BGR, the fourth byte unused
@@ -39,14 +40,13 @@ using CoCreateInstanceCall = HRESULT(
 class ComLibrary {
  public:
   ComLibrary() {
-    const auto initialize = FindSystemFunction<CoInitializeExCall>(L"ole32.dll", "CoInitializeEx");
+    const auto initialize = FindSystemFunction<CoInitializeExCall>(kComLibrary, "CoInitializeEx");
     joined = initialize != nullptr && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
   }
   ~ComLibrary() {
     if (!joined)
       return;
-    const auto uninitialize =
-        FindSystemFunction<CoUninitializeCall>(L"ole32.dll", "CoUninitialize");
+    const auto uninitialize = FindSystemFunction<CoUninitializeCall>(kComLibrary, "CoUninitialize");
     if (uninitialize != nullptr)
       uninitialize();
   }
@@ -85,7 +85,7 @@ struct Pixels {
 
 bool DecodePng(const void* data, DWORD size, Pixels* pixels) {
   const auto createInstance =
-      FindSystemFunction<CoCreateInstanceCall>(L"ole32.dll", "CoCreateInstance");
+      FindSystemFunction<CoCreateInstanceCall>(kComLibrary, "CoCreateInstance");
   if (createInstance == nullptr)
     return false;
   Held<IWICImagingFactory> factory;

@@ -34,7 +34,10 @@ HRGN Polygon(const POINT* points, size_t count, int percent) {
   return CreatePolygonRgn(scaled.data(), static_cast<int>(scaled.size()), WINDING);
 }
 
-HRGN PolyPolygon(const POINT* points, size_t count, const INT* counts, size_t polygons,
+HRGN PolyPolygon(const POINT* points,
+                 size_t count,
+                 const INT* counts,
+                 size_t polygons,
                  int percent) {
   std::vector<POINT> scaled = Scaled(points, count, percent);
   return CreatePolyPolygonRgn(scaled.data(), counts, static_cast<int>(polygons), ALTERNATE);
@@ -43,8 +46,8 @@ HRGN PolyPolygon(const POINT* points, size_t count, const INT* counts, size_t po
 HRGN Net(int percent) {
   HRGN outline = PolyPolygon(netOutline, std::size(netOutline), netOutlineCounts,
                              std::size(netOutlineCounts), percent);
-  HRGN holes = PolyPolygon(netHoles, std::size(netHoles), netHoleCounts, std::size(netHoleCounts),
-                           percent);
+  HRGN holes =
+      PolyPolygon(netHoles, std::size(netHoles), netHoleCounts, std::size(netHoleCounts), percent);
   CombineRgn(outline, outline, holes, RGN_DIFF);
   DeleteObject(holes);
   return outline;
@@ -69,12 +72,12 @@ bool Print(const char* name, int percent, HRGN region) {
 int main() {
   for (int percent : kSteps) {
     const int diameter = MulDiv(kBallDiameter, percent, 100);
-    const bool printed =
-        Print("backboard", percent, Polygon(backboardOutline, std::size(backboardOutline), percent)) &&
-        Print("scoreboard", percent,
-              Polygon(scoreboardOutline, std::size(scoreboardOutline), percent)) &&
-        Print("net", percent, Net(percent)) &&
-        Print("ball", percent, CreateEllipticRgn(0, 0, diameter, diameter));
+    const bool printed = Print("backboard", percent,
+                               Polygon(backboardOutline, std::size(backboardOutline), percent)) &&
+                         Print("scoreboard", percent,
+                               Polygon(scoreboardOutline, std::size(scoreboardOutline), percent)) &&
+                         Print("net", percent, Net(percent)) &&
+                         Print("ball", percent, CreateEllipticRgn(0, 0, diameter, diameter));
     if (!printed)
       return 1;
   }
