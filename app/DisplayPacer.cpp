@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/SystemLibraries.h"
+#include "base/SystemLibraries.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/Stopwatch.h"
+#include "base/Stopwatch.h"
 
 class DisplayPacer {
  public:

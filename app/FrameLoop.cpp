@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "app/DisplayPacer.h"
-#include "app/Stopwatch.h"
-#include "app/SystemLibraries.h"
+#include "base/Stopwatch.h"
+#include "base/SystemLibraries.h"
 
 namespace {
 

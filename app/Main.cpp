@@ -6,10 +6,10 @@
 
 #include "app/FrameLoop.h"
 #include "app/SplashScreen.h"
-#include "app/Stopwatch.h"
-#include "app/SystemLibraries.h"
 #include "ball/Ball.h"
 #include "ball/BallPresenter.h"
+#include "base/Stopwatch.h"
+#include "base/SystemLibraries.h"
 #include "court/Backboard.h"
 #include "court/Net.h"
 #include "court/Scoreboard.h"

@@ -16,10 +16,10 @@
 
 #include <windows.h>
 
-#include "app/Stopwatch.h"
 #include "ball/FlightRecord.h"
 #include "ball/RoundSpriteWindow.h"
 #include "ball/Vector2.h"
+#include "base/Stopwatch.h"
 #include "window/Desktop.h"
 #include "window/PlayAreas.h"
 

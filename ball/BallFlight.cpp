@@ -6,8 +6,8 @@
 // (BallEdges.cpp).
 #include "ball/Ball.h"
 
-#include "app/GameState.h"
 #include "ball/BallPresenter.h"
+#include "base/GameState.h"
 #include "sound/SoundEffects.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "res/resource.h"
 
 namespace {

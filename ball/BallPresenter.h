@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-#include "app/Stopwatch.h"
 #include "ball/FlightRecord.h"
 #include "ball/Vector2.h"
+#include "base/Stopwatch.h"
 
 class SpriteWindow;
 

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "app/GameState.h"
 #include "ball/BallPresenter.h"
+#include "base/GameState.h"
 #include "window/WindowCalls.h"
 
 namespace {

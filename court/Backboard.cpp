@@ -2,13 +2,13 @@
 
 #include <iterator>
 
-#include "app/GameState.h"
-#include "window/Desktop.h"
-#include "window/ScaledShapes.h"
-#include "window/WindowCalls.h"
+#include "base/GameState.h"
 #include "court/Outlines.h"
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
+#include "window/Desktop.h"
+#include "window/ScaledShapes.h"
+#include "window/WindowCalls.h"
 
 namespace {
 

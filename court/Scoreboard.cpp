@@ -3,11 +3,11 @@
 #include <charconv>
 #include <iterator>
 
-#include "app/GameState.h"
-#include "window/ScaledShapes.h"
-#include "window/WindowCalls.h"
+#include "base/GameState.h"
 #include "court/Backboard.h"
 #include "court/Outlines.h"
+#include "window/ScaledShapes.h"
+#include "window/WindowCalls.h"
 
 namespace {
 

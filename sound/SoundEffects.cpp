@@ -2,7 +2,7 @@
 
 #include <mmsystem.h>
 
-#include "app/SystemLibraries.h"
+#include "base/SystemLibraries.h"
 #include "res/resource.h"
 
 namespace {

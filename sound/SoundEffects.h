@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "app/Stopwatch.h"
+#include "base/Stopwatch.h"
 
 // Starts the wave resource id unless sound is off or the guard is closed; a basket sound closes
 // the guard for a while. Callers never learn whether anything played.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
 #include "tests/CourtAssembly.h"

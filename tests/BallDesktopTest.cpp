@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "res/resource.h"
 #include "tests/BallFixture.h"
 #include "tests/FakeDesktop.h"

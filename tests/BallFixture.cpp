@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "sound/SoundEffects.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "res/resource.h"
 #include "tests/BallFixture.h"
 

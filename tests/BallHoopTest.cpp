@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "res/resource.h"
 #include "tests/BallFixture.h"
 

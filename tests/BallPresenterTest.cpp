@@ -9,8 +9,8 @@
 #include <ostream>
 #include <vector>
 
-#include "app/GameState.h"
 #include "ball/BallPresenter.h"
+#include "base/GameState.h"
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
 #include "tests/BallFixture.h"

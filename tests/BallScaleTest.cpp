@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "app/GameState.h"
 #include "ball/BallPresenter.h"
+#include "base/GameState.h"
 #include "tests/BallFixture.h"
 #include "tests/FakeDesktop.h"
 

@@ -2,7 +2,7 @@
 // picture, truncation) and the limits of the work area.
 #include <gtest/gtest.h>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "tests/BallFixture.h"
 #include "tests/TestWindows.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "tests/BallFixture.h"
 #include "tests/TestWindows.h"
 

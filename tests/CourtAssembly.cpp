@@ -1,6 +1,6 @@
 #include "tests/CourtAssembly.h"
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
 

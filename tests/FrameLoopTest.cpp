@@ -14,7 +14,7 @@
 
 #include "app/DisplayPacer.h"
 #include "app/FrameLoop.h"
-#include "app/Stopwatch.h"
+#include "base/Stopwatch.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/GameState.h"
+#include "base/GameState.h"
 #include "res/resource.h"
 #include "tests/CourtAssembly.h"
 

@@ -2,7 +2,7 @@
 // the millisecond clock, and the conversions of both clocks to seconds.
 #include <gtest/gtest.h>
 
-#include "app/Stopwatch.h"
+#include "base/Stopwatch.h"
 
 namespace {
 

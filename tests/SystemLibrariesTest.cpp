@@ -7,7 +7,7 @@
 #include <cwctype>
 #include <string>
 
-#include "app/SystemLibraries.h"
+#include "base/SystemLibraries.h"
 #include "tests/ProgramProcess.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "window/MonitorList.h"
 #include "window/PlayAreas.h"
 
-#include "app/SystemLibraries.h"
+#include "base/SystemLibraries.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/SystemLibraries.h"
+#include "base/SystemLibraries.h"
 
 namespace {
 

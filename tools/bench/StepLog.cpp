@@ -9,7 +9,7 @@
 
 #include <mmsystem.h>
 
-#include "app/Stopwatch.h"
+#include "base/Stopwatch.h"
 
 class Ball;
 

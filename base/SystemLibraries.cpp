@@ -1,4 +1,4 @@
-#include "app/SystemLibraries.h"
+#include "base/SystemLibraries.h"
 
 #include <cwchar>
 

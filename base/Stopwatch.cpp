@@ -1,8 +1,8 @@
-#include "app/Stopwatch.h"
+#include "base/Stopwatch.h"
 
 #include <mmsystem.h>
 
-#include "app/SystemLibraries.h"
+#include "base/SystemLibraries.h"
 
 namespace {
 

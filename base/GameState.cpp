@@ -1,4 +1,4 @@
-#include "app/GameState.h"
+#include "base/GameState.h"
 
 int score = 0;
 bool shotInFlight = false;
