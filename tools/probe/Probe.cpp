@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kMenuClass[] = "#32768";
+constexpr char kDialogClass[] = "#32770";
 constexpr char kTaskbarWindowClass[] = "Kestrow Basketball";  // the toy's one taskbar button
 constexpr RECT kCoverRect = {600, 300, 700, 400};
 constexpr double kMicrosecondsPerSecond = 1e6;
@@ -62,6 +63,8 @@ void WriteError(JsonWriter& reply, const char* message) {
 Probe::~Probe() {
   if (cover != nullptr)
     DestroyWindow(cover);
+  if (held != INVALID_HANDLE_VALUE)
+    CloseHandle(held);
   programs.clear();  // ends the programs that still run
   for (const std::string& copy : copies)
     DeleteFileA(copy.c_str());
@@ -87,6 +90,14 @@ std::string Probe::Answer(const std::string& line) {
     Menu(reply);
   else if (command == "find")
     Find(arguments, reply);
+  else if (command == "dialog")
+    Dialog(arguments, reply);
+  else if (command == "close")
+    Close(arguments, reply);
+  else if (command == "hold")
+    Hold(arguments, reply);
+  else if (command == "release")
+    Release(reply);
   else if (command == "foreground")
     Foreground(reply);
   else if (command == "activate")
@@ -227,6 +238,40 @@ void Probe::Find(std::istringstream& arguments, JsonWriter& reply) {
     reply.Rect(rect);
   else
     reply.Null();
+}
+
+void Probe::Dialog(std::istringstream& arguments, JsonWriter& reply) {
+  const HWND hwnd = FindWindowA(kDialogClass, RestOf(arguments).c_str());
+  RECT rect = {};
+  reply.Key("rect");
+  if (hwnd != nullptr && IsWindowVisible(hwnd) && GetWindowRect(hwnd, &rect))
+    reply.Rect(rect);
+  else
+    reply.Null();
+}
+
+void Probe::Close(std::istringstream& arguments, JsonWriter& reply) {
+  const ProgramProcess* program = Program(arguments);
+  const HWND app = program != nullptr ? program->FindWindowOfClass(kTaskbarWindowClass) : nullptr;
+  if (app == nullptr)
+    return WriteError(reply, "no such window");
+  reply.Key("posted").Value(PostMessageA(app, WM_CLOSE, 0, 0) != FALSE);
+}
+
+void Probe::Hold(std::istringstream& arguments, JsonWriter& reply) {
+  if (held != INVALID_HANDLE_VALUE)
+    return WriteError(reply, "a file is held already");
+  held = CreateFileA(RestOf(arguments).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  reply.Key("held").Value(held != INVALID_HANDLE_VALUE);
+}
+
+void Probe::Release(JsonWriter& reply) {
+  const bool wasHeld = held != INVALID_HANDLE_VALUE;
+  if (wasHeld)
+    CloseHandle(held);
+  held = INVALID_HANDLE_VALUE;
+  reply.Key("released").Value(wasHeld);
 }
 
 void Probe::Foreground(JsonWriter& reply) {
