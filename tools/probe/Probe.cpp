@@ -47,6 +47,30 @@ HWND VisibleWindowOfClass(const char* className) {
   return hwnd != nullptr && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
+struct TitledDialogSearch {
+  std::string title;
+  HWND found;
+};
+
+BOOL CALLBACK FindTitledDialog(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<TitledDialogSearch*>(lParam);
+  char title[256] = {};
+  GetWindowTextA(hwnd, title, sizeof title);
+  if (ClassOf(hwnd) != kDialogClass || !IsWindowVisible(hwnd) ||
+      std::string(title).rfind(search->title, 0) != 0)
+    return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+// A visible dialog whose title begins with the given one: an installer titles its pages with
+// its name and, on some, the page's ("Setup: Completed").
+HWND VisibleDialogTitled(const std::string& title) {
+  TitledDialogSearch search = {title, nullptr};
+  EnumWindows(FindTitledDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // The rest of the command line: a window class, which may hold spaces.
 std::string RestOf(std::istringstream& arguments) {
   std::string rest;
@@ -241,10 +265,10 @@ void Probe::Find(std::istringstream& arguments, JsonWriter& reply) {
 }
 
 void Probe::Dialog(std::istringstream& arguments, JsonWriter& reply) {
-  const HWND hwnd = FindWindowA(kDialogClass, RestOf(arguments).c_str());
+  const HWND hwnd = VisibleDialogTitled(RestOf(arguments));
   RECT rect = {};
   reply.Key("rect");
-  if (hwnd != nullptr && IsWindowVisible(hwnd) && GetWindowRect(hwnd, &rect))
+  if (hwnd != nullptr && GetWindowRect(hwnd, &rect))
     reply.Rect(rect);
   else
     reply.Null();

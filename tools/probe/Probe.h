@@ -32,7 +32,8 @@ class Probe {
   void Splash(std::istringstream& arguments, JsonWriter& reply);
   void Menu(JsonWriter& reply);
   void Find(std::istringstream& arguments, JsonWriter& reply);  // any program's window
-  // "dialog TITLE": any program's visible dialog of that title, such as an installer's question.
+  // "dialog TITLE": any program's visible dialog whose title begins with TITLE, such as an
+  // installer's question or page.
   void Dialog(std::istringstream& arguments, JsonWriter& reply);
   // "close PROGRAM": posts WM_CLOSE to the program's application window, as an installer does.
   void Close(std::istringstream& arguments, JsonWriter& reply);
