@@ -44,13 +44,14 @@ bool IsAlreadyRunning() {
 }
 
 // The instructions picture, modal, before any window of the toy exists. Should there be no memory
-// for it, start-up goes on without it.
-void ShowSplash(HINSTANCE instance) {
+// for it, start-up goes on without it. False when the splash was closed: the program ends there.
+bool ShowSplash(HINSTANCE instance) {
   SplashScreen* splash = new (std::nothrow) SplashScreen(instance, nullptr);
   if (splash == nullptr)
-    return;
-  splash->Show();
+    return true;
+  const bool goOn = splash->Show();
   delete splash;
+  return goOn;
 }
 
 // Closing the application window destroys every window it owns, directly or through the chain.
@@ -70,7 +71,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   // Asynchronous, so it sounds while the splash is up; it also keeps early bounces silent.
   PlayEffect(IDW_BASKET_B, instance);
-  ShowSplash(instance);
+  if (!ShowSplash(instance))
+    return 0;
 
   // Each window is owned by the one before it, which gives the stacking from bottom to top:
   // backboard, scoreboard, ball, net. The ball passes behind the rim and the mesh. The hoop

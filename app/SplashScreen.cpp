@@ -6,6 +6,11 @@
 
 namespace {
 
+// What the dialog ends with when it is closed rather than dismissed.
+constexpr INT_PTR kClosedResult = IDABORT;
+// The name of the program, as its taskbar button is titled.
+constexpr char kSplashTitle[] = "Kestrow Basketball";
+
 const SplashScreen* AttachedSplash(HWND dialog) {
   return reinterpret_cast<const SplashScreen*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
 }
@@ -28,21 +33,21 @@ SplashScreen::~SplashScreen() {
     DeleteObject(bitmap);
 }
 
-void SplashScreen::Show() {
+bool SplashScreen::Show() {
   if (bitmap == nullptr) {
     // Drawn at the scale of the primary monitor, in the middle of which it stands.
     bitmap = LoadScaledPicture(instance, IDB_SPLASH, TheDesktop().Scale(0));
     if (bitmap == nullptr)
-      return;  // no picture, no splash: start-up goes on
+      return true;  // no picture, no splash: start-up goes on
   }
   BITMAP info;
   if (GetObjectA(bitmap, sizeof info, &info) == 0)
-    return;  // a dialog without the picture's size could not be seen to be dismissed
+    return true;  // a dialog without the picture's size could not be seen to be dismissed
   width = info.bmWidth;
   height = info.bmHeight;
-  // However the dialog ends, start-up continues; its result means nothing here.
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH), owner, SplashDialogProc,
-                  reinterpret_cast<LPARAM>(this));
+  // Only a close ends the program; a dialog that could not be made lets start-up go on.
+  return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH), owner, SplashDialogProc,
+                         reinterpret_cast<LPARAM>(this)) != kClosedResult;
 }
 
 void SplashScreen::DrawBitmap(HDC hdc) const {
@@ -59,6 +64,7 @@ INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
+      SetWindowTextA(dialog, kSplashTitle);
       // Without the object there is no picture, and a splash without its picture is skipped.
       if (const SplashScreen* splash = AttachedSplash(dialog))
         CentreOnScreen(dialog, *splash);
@@ -82,6 +88,11 @@ INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_RBUTTONUP:
       EndDialog(dialog, IDOK);
       return FALSE;
+    case WM_CLOSE:
+      // Handled here, so that the dialog's default processing does not turn it into IDCANCEL,
+      // which is Esc's: Esc only dismisses the splash, a close ends the program.
+      EndDialog(dialog, kClosedResult);
+      return TRUE;
     default:
       return FALSE;
   }

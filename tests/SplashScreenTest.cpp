@@ -47,9 +47,11 @@ class User {
  public:
   using Action = std::function<void(HWND dialog)>;
 
-  // Shows the splash and acts on it; returns when Show does.
-  void Watch(SplashScreen& splash, std::vector<Action> script) {
-    Watch([&splash] { splash.Show(); }, std::move(script));
+  // Shows the splash and acts on it; returns what Show does, when it does.
+  bool Watch(SplashScreen& splash, std::vector<Action> script) {
+    bool goOn = false;
+    Watch([&] { goOn = splash.Show(); }, std::move(script));
+    return goOn;
   }
 
   // Acts on whatever dialog show brings up; returns when show does.
@@ -197,6 +199,7 @@ TEST_F(SplashScreenTest, PaintsThePictureFromTheTopLeftOfItsInside) {
 struct EndingCase {
   const char* way;
   std::vector<User::Action> script;
+  bool goesOn;  // what Show answers: the toy comes up after the splash
 };
 
 void PrintTo(const EndingCase& c, std::ostream* os) {
@@ -207,7 +210,7 @@ class SplashEndingTest : public SplashScreenTest,
                          public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(SplashEndingTest, EndsTheSplash) {
-  user.Watch(splash, GetParam().script);
+  EXPECT_EQ(user.Watch(splash, GetParam().script), GetParam().goesOn);
   EXPECT_GT(user.dialogsSeen, 0);
   EXPECT_FALSE(user.forcedEnd);
 }
@@ -216,12 +219,24 @@ INSTANTIATE_TEST_SUITE_P(
     Ways,
     SplashEndingTest,
     ::testing::Values(
-        EndingCase{"left button release", {Post(WM_LBUTTONUP, 0, MAKELPARAM(200, 150))}},
-        EndingCase{"right button release", {Post(WM_RBUTTONUP, 0, MAKELPARAM(200, 150))}},
+        EndingCase{"left button release", {Post(WM_LBUTTONUP, 0, MAKELPARAM(200, 150))}, true},
+        EndingCase{"right button release", {Post(WM_RBUTTONUP, 0, MAKELPARAM(200, 150))}, true},
         // Keys reach the dialog through its own loop, which turns them into commands.
-        EndingCase{"Enter", {Post(WM_KEYDOWN, VK_RETURN, 0x001C0001)}},
-        EndingCase{"Esc", {Post(WM_KEYDOWN, VK_ESCAPE, 0x00010001)}},
-        EndingCase{"system close", {Post(WM_SYSCOMMAND, SC_CLOSE, 0)}}));
+        EndingCase{"Enter", {Post(WM_KEYDOWN, VK_RETURN, 0x001C0001)}, true},
+        EndingCase{"Esc", {Post(WM_KEYDOWN, VK_ESCAPE, 0x00010001)}, true},
+        EndingCase{"Esc as its command", {Post(WM_COMMAND, IDCANCEL, 0)}, true},
+        // A close, from the system or from another program, closes the program at its splash.
+        EndingCase{"system close", {Post(WM_SYSCOMMAND, SC_CLOSE, 0)}, false},
+        EndingCase{"close from another program", {Post(WM_CLOSE, 0, 0)}, false}));
+
+TEST_F(SplashScreenTest, IsFoundByItsTitleAsTheProgramsName) {
+  HWND found = nullptr;
+  user.Watch(splash, {[&](HWND dialog) {
+               found = FindWindowA("#32770", "Kestrow Basketball");
+               PostMessageA(dialog, WM_LBUTTONUP, 0, 0);
+             }});
+  EXPECT_NE(found, nullptr);
+}
 
 TEST_F(SplashScreenTest, AButtonPressAloneDoesNotEndIt) {
   bool upAfterPresses = false;
@@ -346,6 +361,18 @@ TEST(SplashInProgramTest, TheToyWaitsForTheSplashAndComesUpAfterEsc) {
   ASSERT_NE(net, nullptr);
   EXPECT_TRUE(program.Running());
   EndWithEsc(program);
+}
+
+// As an installer closes the toy at its splash: the program ends with 0, no window of the toy made.
+TEST(SplashInProgramTest, AClosePostedToTheSplashEndsTheProgram) {
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  const HWND splash = WaitForSplash(program);
+  ASSERT_NE(splash, nullptr);
+  PostMessageA(splash, WM_CLOSE, 0, 0);
+  DWORD exitCode = 1;
+  ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
 }
 
 TEST(SplashInProgramTest, WithoutItsPictureTheToyStartsWithNoSplash) {

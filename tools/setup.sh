@@ -73,6 +73,21 @@ kestrow_set_dpi() {
   WINEPREFIX=$1 wineserver -w
 }
 
+# kestrow_match_window_manager DIR: tells Wine of the prefix DIR whether the X display has a
+# window manager. Wine hands each top-level window to the window manager, and each time it hides
+# one it waits up to 2 s for the manager to have taken it; on a display without one (Xvfb,
+# `xvfb-run -a tools/play`) nobody answers, and every window the toy closes waits the full 2 s.
+# There Wine is told to keep its windows to itself; a display with a window manager (one that
+# says so, as every current one does) gets Wine's default back.
+kestrow_match_window_manager() {
+  local managed=Y
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then managed=N; fi
+  WINEPREFIX=$1 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f \
+    >/dev/null 2>&1
+  WINEPREFIX=$1 wineserver -k 2>/dev/null || true
+  WINEPREFIX=$1 wineserver -w
+}
+
 # kestrow_desktop_dpi: the dpi of the X desktop, from Xft.dpi in its resources (which GNOME and
 # KDE set for a scaled desktop), else 96. KESTROW_DPI, when set, chooses it instead.
 kestrow_desktop_dpi() {

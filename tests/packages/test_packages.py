@@ -50,7 +50,15 @@ UNINSTALL_TIMEOUT = 30.0  # seconds
 INSTALLED_TOY = b"\\kestrow.exe"  # in the command line of the installed toy's process
 DECLINED = 1  # the exit code of an installer told not to close the toy
 STILL_RUNNING = 2  # the exit code of an installer that could not close the toy
+FILE_IN_USE = 3  # the exit code of one that could not replace or remove the toy's file
 DIALOG_CLASS = "#32770"  # of the installer's question and of its pages
+# The titles of the installer's and the uninstaller's questions and pages; the toy's splash is a
+# dialog too, titled with the toy's name.
+SETUP_TITLE = f"{PRODUCT} Setup"
+UNINSTALL_TITLE = f"{PRODUCT} Uninstall"
+OTHER_FOLDER = r"C:\Other Place"
+FILE_TIMEOUT = 5.0  # seconds an installer waits for a file in use to be let go
+PAGE_WAIT = 1.0  # seconds for the installer to turn to its next page
 PROMPT_TIMEOUT = 30.0  # seconds
 TITLE_BAR_MIDDLE = 10  # pixels below a window's top
 CLOSE_TIMEOUT = 5.0  # seconds the installer gives a running toy to end
@@ -317,9 +325,8 @@ class ReproducibleTest(unittest.TestCase):
                                  f"{name} differs between the two builds")
 
 
-class InstallerTest(unittest.TestCase):
-    """One user's silent installs, one over the other, before and while the installed toy runs,
-    and the silent uninstall while it runs."""
+class InstallerCase(unittest.TestCase):
+    """A user's prefix of its own for the installer, and what the tests of it share."""
 
     @classmethod
     def setUpClass(cls):
@@ -327,15 +334,105 @@ class InstallerTest(unittest.TestCase):
         os.environ["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
         make_prefix()
         cls.profile = unix_path(windows_folder("USERPROFILE"))
-        cls.install_dir = windows_folder("LOCALAPPDATA") + "\\Programs\\" + PRODUCT
-        cls.exe = cls.install_dir + "\\kestrow.exe"
-        cls.uninstaller = cls.install_dir + "\\Uninstall.exe"
+        cls.default_dir = windows_folder("LOCALAPPDATA") + "\\Programs\\" + PRODUCT
+        cls.use_folder(cls.default_dir)
         cls.shortcut = unix_path(windows_folder("APPDATA") +
                                  f"\\Microsoft\\Windows\\Start Menu\\Programs\\{PRODUCT}.lnk")
 
     @classmethod
+    def use_folder(cls, folder):
+        """Where the installed copy is looked for from now on."""
+        cls.install_dir = folder
+        cls.exe = cls.install_dir + "\\kestrow.exe"
+        cls.uninstaller = cls.install_dir + "\\Uninstall.exe"
+
+    @classmethod
     def tearDownClass(cls):
         subprocess.run(["wineserver", "-k"], check=False)
+
+    def setUp(self):
+        self.probe = Probe(BIN_DIR)
+        self.addCleanup(self.probe.close)
+
+    def start_installed(self, probe=None):
+        """The installed toy, started as the Run value does, its splash dismissed and its five
+        windows shown."""
+        toy = self.start_at_splash(probe)
+        self.assertTrue(toy.dismiss_splash(), "the splash came and went at a click")
+        self.assertTrue(toy.wait_for_toy(), "the toy showed its five windows")
+        return toy
+
+    def start_at_splash(self, probe=None):
+        """The installed toy, started as the Run value does at sign-in, showing its splash."""
+        probe = probe or self.probe
+        answer = probe.ask("start", self.exe)
+        toy = Toy(probe, Desktop(), answer["program"], answer["pid"])
+        self.assertIsNotNone(toy.wait_for_splash(), "the toy shows its splash")
+        return toy
+
+    def make_installed_older(self):
+        """Turns the installed toy into an older copy: the same program with something more at
+        the end of its file."""
+        with open(unix_path(self.exe), "ab") as installed:
+            installed.write(b"older")
+
+    def installed_is_older(self):
+        return read(unix_path(self.exe)).endswith(b"older")
+
+    def start_by_hand(self, program=None):
+        """The installer (or another program of it) started by a double-click, without /S."""
+        return subprocess.Popen(["wine", program or package(SETUP)], stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def answer(self, probe, desktop, key, title=SETUP_TITLE):
+        """Presses the key in the installer's dialog, once it shows, after a click on its title."""
+        dialog = wait_until(lambda: probe.ask("dialog", title)["rect"], PROMPT_TIMEOUT)
+        self.assertIsNotNone(dialog, f"the dialog {title!r} showed")
+        desktop.click((dialog[0] + dialog[2]) // 2, dialog[1] + TITLE_BAR_MIDDLE)
+        desktop.key(key)
+
+    def assert_installed(self):
+        installed = unix_path(self.install_dir)
+        self.assertEqual(sorted(os.listdir(installed)), INSTALLED_FILES)
+        self.assertEqual(read(os.path.join(installed, "kestrow.exe")),
+                         read(os.path.join(BIN_DIR, "kestrow.exe")))
+        self.assertEqual(shortcut_target(self.shortcut).lower(), self.exe.lower())
+        entry = registry_values(UNINSTALL_KEY)
+        self.assertIsNotNone(entry, "an entry in the installed-programs list")
+        self.assertEqual(entry.get("DisplayName"), PRODUCT)
+        self.assertEqual(entry.get("DisplayVersion"), VERSION)
+        self.assertEqual(entry.get("Publisher"), "Kestrow")
+        self.assertEqual(entry.get("InstallLocation"), self.install_dir)
+        self.assertEqual(entry.get("UninstallString"), f'"{self.uninstaller}"')
+        self.assertEqual(entry.get("QuietUninstallString"), f'"{self.uninstaller}" /S')
+
+    def uninstall(self):
+        """Runs the uninstaller silently, as the installed-programs entry says, until its copy
+        has ended."""
+        wine(self.uninstaller, "/S")
+        self.wait_for_uninstaller()
+
+    def wait_for_uninstaller(self):
+        self.assertTrue(wait_until(lambda: not uninstaller_copies(), UNINSTALL_TIMEOUT),
+                        "the uninstaller ended")
+
+    def assert_nothing_left(self, files_before, registry_before):
+        files_after = profile_snapshot(self.profile)
+        self.assertEqual(files_before - files_after, set(), "nothing of the user's was removed")
+        made = files_after - files_before
+        self.assertLessEqual(made, set(SHARED_FOLDERS), "no file, folder or shortcut is left")
+        for folder in made:
+            self.assertEqual(os.listdir(os.path.join(self.profile, folder)), [], folder)
+        registry_after = registry_snapshot()
+        self.assertEqual(registry_before - registry_after, set(), "no registry value was removed")
+        self.assertLessEqual(registry_after - registry_before,
+                             {(f"[{key}]", None) for key in SHARED_KEYS},
+                             "no registry key or value is left")
+
+
+class InstallerTest(InstallerCase):
+    """One user's silent installs, one over the other, before and while the installed toy runs,
+    and the silent uninstall while it runs."""
 
     def test_installs_upgrades_and_uninstalls_without_a_trace(self):
         files_before, registry_before = profile_snapshot(self.profile), registry_snapshot()
@@ -347,23 +444,10 @@ class InstallerTest(unittest.TestCase):
                 self.assertEqual(registry_values(RUN_KEY).get(PRODUCT),
                                  f'"{self.exe}"' if starts_with_windows else None)
 
-        probe = Probe(BIN_DIR)
-        try:
-            self.assert_upgrades_while_running(probe, registry_values(RUN_KEY)[PRODUCT])
-            self.assert_asks_before_closing(probe)
-            self.assert_uninstalls_while_running(probe)
-        finally:
-            probe.close()
+        self.assert_upgrades_while_running(self.probe, registry_values(RUN_KEY)[PRODUCT])
+        self.assert_asks_before_closing(self.probe)
+        self.assert_uninstalls_while_running(self.probe)
         self.assert_nothing_left(files_before, registry_before)
-
-    def start_installed(self, probe):
-        """The installed toy, started as the Run value does, its splash dismissed and its five
-        windows shown."""
-        answer = probe.ask("start", self.exe)
-        toy = Toy(probe, Desktop(), answer["program"], answer["pid"])
-        self.assertTrue(toy.dismiss_splash(), "the splash came and went at a click")
-        self.assertTrue(toy.wait_for_toy(), "the toy showed its five windows")
-        return toy
 
     def assert_upgrades_while_running(self, probe, run_value):
         """A silent install over a running toy: one that hangs is not closed, and the install
@@ -377,9 +461,7 @@ class InstallerTest(unittest.TestCase):
         # Woken, it reads the close it was sent.
         self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0)
 
-        # An older copy: the same program with something more at the end of its file.
-        with open(unix_path(self.exe), "ab") as installed:
-            installed.write(b"older")
+        self.make_installed_older()
         toy = self.start_installed(probe)
         self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], 0)
         self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed through its exit")
@@ -403,56 +485,135 @@ class InstallerTest(unittest.TestCase):
         self.answer(probe, desktop, "Escape")
         accepted.wait(PROMPT_TIMEOUT)
 
-    def start_by_hand(self):
-        """The installer started by a double-click, without /S."""
-        return subprocess.Popen(["wine", package(SETUP)], stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def answer(self, probe, desktop, key):
-        """Presses the key in the installer's dialog, once it shows, after a click on its title."""
-        dialog = wait_until(lambda: probe.ask("find", DIALOG_CLASS)["rect"], PROMPT_TIMEOUT)
-        self.assertIsNotNone(dialog, "the installer showed its dialog")
-        desktop.click((dialog[0] + dialog[2]) // 2, dialog[1] + TITLE_BAR_MIDDLE)
-        desktop.key(key)
-
     def assert_uninstalls_while_running(self, probe):
         toy = self.start_installed(probe)
         self.uninstall()
         self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed through its exit")
 
-    def assert_installed(self):
-        installed = unix_path(self.install_dir)
-        self.assertEqual(sorted(os.listdir(installed)), INSTALLED_FILES)
-        self.assertEqual(read(os.path.join(installed, "kestrow.exe")),
-                         read(os.path.join(BIN_DIR, "kestrow.exe")))
-        self.assertEqual(shortcut_target(self.shortcut).lower(), self.exe.lower())
-        entry = registry_values(UNINSTALL_KEY)
-        self.assertIsNotNone(entry, "an entry in the installed-programs list")
-        self.assertEqual(entry.get("DisplayName"), PRODUCT)
-        self.assertEqual(entry.get("DisplayVersion"), VERSION)
-        self.assertEqual(entry.get("Publisher"), "Kestrow")
-        self.assertEqual(entry.get("UninstallString"), f'"{self.uninstaller}"')
-        self.assertEqual(entry.get("QuietUninstallString"), f'"{self.uninstaller}" /S')
 
-    def uninstall(self):
-        """Runs the uninstaller silently, as the installed-programs entry says, until its copy
-        has ended."""
-        wine(self.uninstaller, "/S")
-        self.assertTrue(wait_until(lambda: not uninstaller_copies(), UNINSTALL_TIMEOUT),
-                        "the uninstaller ended")
+class AtTheSplashTest(InstallerCase):
+    """The toy showing its splash, as it does at every sign-in when it starts with Windows: the
+    installer and the uninstaller close it there, and replace or remove it."""
 
-    def assert_nothing_left(self, files_before, registry_before):
-        files_after = profile_snapshot(self.profile)
-        self.assertEqual(files_before - files_after, set(), "nothing of the user's was removed")
-        made = files_after - files_before
-        self.assertLessEqual(made, set(SHARED_FOLDERS), "no file, folder or shortcut is left")
-        for folder in made:
-            self.assertEqual(os.listdir(os.path.join(self.profile, folder)), [], folder)
-        registry_after = registry_snapshot()
-        self.assertEqual(registry_before - registry_after, set(), "no registry value was removed")
-        self.assertLessEqual(registry_after - registry_before,
-                             {(f"[{key}]", None) for key in SHARED_KEYS},
-                             "no registry key or value is left")
+    def test_a_silent_upgrade_closes_the_toy_at_its_splash_and_replaces_it(self):
+        wine(package(SETUP), "/S", "/STARTWITHWINDOWS")
+        self.make_installed_older()
+        toy = self.start_at_splash()
+        self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], 0)
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed at its splash")
+        self.assert_installed()
+        self.uninstall()
+
+    def test_an_upgrade_by_hand_asks_and_closes_the_toy_at_its_splash(self):
+        wine(package(SETUP), "/S")
+        desktop = Desktop()
+        toy = self.start_at_splash()
+        declined = self.start_by_hand()
+        self.answer(self.probe, desktop, "Escape")
+        self.assertEqual(declined.wait(PROMPT_TIMEOUT), DECLINED)
+        self.assertIsNotNone(toy.splash_rect(), "told no, it leaves the splash up")
+
+        self.make_installed_older()
+        accepted = self.start_by_hand()
+        self.answer(self.probe, desktop, "Return")
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed at its splash")
+        # Its pages: the licence agreed to, the components and the folder as they are; then the
+        # last page, which starts the new toy.
+        for _ in range(3):
+            time.sleep(PAGE_WAIT)
+            self.answer(self.probe, desktop, "Return")
+        time.sleep(PAGE_WAIT)
+        self.answer(self.probe, desktop, "Return")
+        self.assertEqual(accepted.wait(PROMPT_TIMEOUT), 0)
+        self.assertFalse(self.installed_is_older(), "the toy was replaced")
+        self.assert_installed()
+        started = wait_until(lambda: prefix_processes(INSTALLED_TOY), PROMPT_TIMEOUT)
+        self.assertTrue(started, "the last page started the new toy")
+        # Which, at its splash, the uninstaller closes in turn.
+        self.uninstall()
+        self.assertTrue(wait_until(lambda: not prefix_processes(INSTALLED_TOY), EXIT_TIMEOUT))
+
+    def test_a_silent_uninstall_at_the_splash_removes_everything(self):
+        files_before, registry_before = profile_snapshot(self.profile), registry_snapshot()
+        wine(package(SETUP), "/S", "/STARTWITHWINDOWS")
+        toy = self.start_at_splash()
+        self.uninstall()
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed at its splash")
+        self.assert_nothing_left(files_before, registry_before)
+
+    def test_an_uninstall_by_hand_at_the_splash_removes_everything(self):
+        files_before, registry_before = profile_snapshot(self.profile), registry_snapshot()
+        wine(package(SETUP), "/S")
+        desktop = Desktop()
+        toy = self.start_at_splash()
+        self.start_by_hand(self.uninstaller)
+        self.answer(self.probe, desktop, "Return", UNINSTALL_TITLE)
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed at its splash")
+        # Its confirmation page, then the last, once the files are gone.
+        time.sleep(PAGE_WAIT)
+        self.answer(self.probe, desktop, "Return", UNINSTALL_TITLE)
+        time.sleep(PAGE_WAIT)
+        self.answer(self.probe, desktop, "Return", UNINSTALL_TITLE)
+        self.wait_for_uninstaller()
+        self.assert_nothing_left(files_before, registry_before)
+
+
+class FileInUseTest(InstallerCase):
+    """The toy's file held open by something else than a toy that can be closed: neither the
+    installer nor the uninstaller can change it, and neither says it succeeded."""
+
+    def test_neither_an_upgrade_nor_an_uninstall_succeeds_while_the_toy_is_held(self):
+        files_before, registry_before = profile_snapshot(self.profile), registry_snapshot()
+        wine(package(SETUP), "/S")
+        self.make_installed_older()
+        self.assertTrue(self.probe.ask("hold", self.exe)["held"])
+        started = time.monotonic()
+        self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], FILE_IN_USE)
+        self.assertGreaterEqual(time.monotonic() - started, FILE_TIMEOUT, "it waited first")
+        self.assertTrue(self.installed_is_older(), "the old toy is still there, unchanged")
+
+        # The uninstaller removes nothing while it cannot remove the toy: it stays, and so does
+        # its entry, to be run again.
+        self.uninstall()
+        self.assertTrue(self.installed_is_older())
+        self.assertIn("Uninstall.exe", os.listdir(unix_path(self.install_dir)))
+        self.assertIsNotNone(registry_values(UNINSTALL_KEY))
+        self.assertTrue(os.path.exists(self.shortcut))
+
+        self.probe.ask("release")
+        self.assertEqual(run_wine("wine", package(SETUP), "/S")[0], 0)
+        self.assert_installed()
+        self.uninstall()
+        self.assert_nothing_left(files_before, registry_before)
+
+
+class OneInstallTest(InstallerCase):
+    """One install per user: an install into another folder moves it there."""
+
+    def tearDown(self):
+        self.use_folder(self.default_dir)
+
+    def test_an_install_into_another_folder_removes_the_earlier_copy(self):
+        files_before, registry_before = profile_snapshot(self.profile), registry_snapshot()
+        wine(package(SETUP), "/S", "/STARTWITHWINDOWS")
+        toy = self.start_installed()
+        # As typed in a command prompt: /D= takes the rest of the line, spaces and all, unquoted.
+        setup = run_wine("winepath", "-w", package(SETUP))[1].strip()
+        wine("cmd", "/c", f"{setup} /S /D={OTHER_FOLDER}")
+        self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed first")
+        self.assertFalse(os.path.exists(unix_path(self.default_dir)), "the earlier copy is gone")
+        self.use_folder(OTHER_FOLDER)
+        self.assert_installed()
+        self.assertEqual(registry_values(RUN_KEY).get(PRODUCT), f'"{self.exe}"',
+                         "it still starts with Windows, from its new folder")
+
+        # Installed again, it goes where it is installed.
+        wine(package(SETUP), "/S")
+        self.assert_installed()
+        self.assertFalse(os.path.exists(unix_path(self.default_dir)))
+        self.uninstall()
+        self.assertFalse(os.path.exists(unix_path(OTHER_FOLDER)))
+        self.assert_nothing_left(files_before, registry_before)
 
 
 if __name__ == "__main__":

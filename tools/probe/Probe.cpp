@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kMenuClass[] = "#32768";
+constexpr char kDialogClass[] = "#32770";
 constexpr char kTaskbarWindowClass[] = "Kestrow Basketball";  // the toy's one taskbar button
 constexpr RECT kCoverRect = {600, 300, 700, 400};
 constexpr double kMicrosecondsPerSecond = 1e6;
@@ -46,6 +47,30 @@ HWND VisibleWindowOfClass(const char* className) {
   return hwnd != nullptr && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
+struct TitledDialogSearch {
+  std::string title;
+  HWND found;
+};
+
+BOOL CALLBACK FindTitledDialog(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<TitledDialogSearch*>(lParam);
+  char title[256] = {};
+  GetWindowTextA(hwnd, title, sizeof title);
+  if (ClassOf(hwnd) != kDialogClass || !IsWindowVisible(hwnd) ||
+      std::string(title).rfind(search->title, 0) != 0)
+    return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+// A visible dialog whose title begins with the given one: an installer titles its pages with
+// its name and, on some, the page's ("Setup: Completed").
+HWND VisibleDialogTitled(const std::string& title) {
+  TitledDialogSearch search = {title, nullptr};
+  EnumWindows(FindTitledDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // The rest of the command line: a window class, which may hold spaces.
 std::string RestOf(std::istringstream& arguments) {
   std::string rest;
@@ -62,6 +87,8 @@ void WriteError(JsonWriter& reply, const char* message) {
 Probe::~Probe() {
   if (cover != nullptr)
     DestroyWindow(cover);
+  if (held != INVALID_HANDLE_VALUE)
+    CloseHandle(held);
   programs.clear();  // ends the programs that still run
   for (const std::string& copy : copies)
     DeleteFileA(copy.c_str());
@@ -87,6 +114,14 @@ std::string Probe::Answer(const std::string& line) {
     Menu(reply);
   else if (command == "find")
     Find(arguments, reply);
+  else if (command == "dialog")
+    Dialog(arguments, reply);
+  else if (command == "close")
+    Close(arguments, reply);
+  else if (command == "hold")
+    Hold(arguments, reply);
+  else if (command == "release")
+    Release(reply);
   else if (command == "foreground")
     Foreground(reply);
   else if (command == "activate")
@@ -227,6 +262,40 @@ void Probe::Find(std::istringstream& arguments, JsonWriter& reply) {
     reply.Rect(rect);
   else
     reply.Null();
+}
+
+void Probe::Dialog(std::istringstream& arguments, JsonWriter& reply) {
+  const HWND hwnd = VisibleDialogTitled(RestOf(arguments));
+  RECT rect = {};
+  reply.Key("rect");
+  if (hwnd != nullptr && GetWindowRect(hwnd, &rect))
+    reply.Rect(rect);
+  else
+    reply.Null();
+}
+
+void Probe::Close(std::istringstream& arguments, JsonWriter& reply) {
+  const ProgramProcess* program = Program(arguments);
+  const HWND app = program != nullptr ? program->FindWindowOfClass(kTaskbarWindowClass) : nullptr;
+  if (app == nullptr)
+    return WriteError(reply, "no such window");
+  reply.Key("posted").Value(PostMessageA(app, WM_CLOSE, 0, 0) != FALSE);
+}
+
+void Probe::Hold(std::istringstream& arguments, JsonWriter& reply) {
+  if (held != INVALID_HANDLE_VALUE)
+    return WriteError(reply, "a file is held already");
+  held = CreateFileA(RestOf(arguments).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  reply.Key("held").Value(held != INVALID_HANDLE_VALUE);
+}
+
+void Probe::Release(JsonWriter& reply) {
+  const bool wasHeld = held != INVALID_HANDLE_VALUE;
+  if (wasHeld)
+    CloseHandle(held);
+  held = INVALID_HANDLE_VALUE;
+  reply.Key("released").Value(wasHeld);
 }
 
 void Probe::Foreground(JsonWriter& reply) {

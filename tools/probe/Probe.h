@@ -2,7 +2,8 @@
 // what the system knows of them: windows, stacking, regions, the splash and the menu, a window of
 // any program by class, the foreground, responsiveness, exit codes, GDI objects and memory; it
 // changes the work area, watches a window's places, and it does what a click on a program's
-// taskbar button does.
+// taskbar button does, what an installer does to close the toy, and holds a file open as a
+// running program holds its own.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +32,15 @@ class Probe {
   void Splash(std::istringstream& arguments, JsonWriter& reply);
   void Menu(JsonWriter& reply);
   void Find(std::istringstream& arguments, JsonWriter& reply);  // any program's window
+  // "dialog TITLE": any program's visible dialog whose title begins with TITLE, such as an
+  // installer's question or page.
+  void Dialog(std::istringstream& arguments, JsonWriter& reply);
+  // "close PROGRAM": posts WM_CLOSE to the program's application window, as an installer does.
+  void Close(std::istringstream& arguments, JsonWriter& reply);
+  // "hold PATH" opens the file as a running program holds its own: others may read it, but
+  // neither write nor delete it; "release" closes it again.
+  void Hold(std::istringstream& arguments, JsonWriter& reply);
+  void Release(JsonWriter& reply);
   void Foreground(JsonWriter& reply);
   void Activate(std::istringstream& arguments, JsonWriter& reply);
   void ClickTaskbarButton(std::istringstream& arguments, JsonWriter& reply);
@@ -53,5 +63,6 @@ class Probe {
   std::vector<std::unique_ptr<ProgramProcess>> programs;
   std::vector<std::string> copies;         // programs without a resource, deleted at the end
   HWND cover = nullptr;                    // a window of the probe's own, put in front by "cover"
+  HANDLE held = INVALID_HANDLE_VALUE;      // the file "hold" keeps open
   std::unique_ptr<WindowWatcher> watcher;  // the running watch, if any
 };
