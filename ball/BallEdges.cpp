@@ -12,8 +12,9 @@
 // The floor is where the desktop ends below the ball, so a ball over another monitor, or over a
 // stretch of a larger monitor that a smaller one overlaps, falls on. A sub-step's move is
 // followed along its whole path, so however fast the ball flies it meets the first edge on its
-// way and never passes a gap or a taskbar between monitors. A contact reverses only the speed that
-// carries the ball into the edge.
+// way and never passes a gap or a taskbar between monitors, nor slips past a corner onto a monitor
+// that only touches that corner. A contact reverses only the speed that carries the ball into the
+// edge.
 #include "ball/Ball.h"
 
 #include <algorithm>

@@ -162,7 +162,7 @@ class RandomDesktop {
   // apart: pixels between the two, or over one another where negative.
   RECT Beside(const RECT& other, int apart) { return Beside(other, apart, Sized(0, 0)); }
 
-  // The same for a monitor of the size of sized, which stands at (0, 0).
+  // The same for a monitor of next's size; next stands at (0, 0).
   RECT Beside(const RECT& other, int apart, RECT next) {
     const int width = next.right;
     const int height = next.bottom;
