@@ -124,12 +124,16 @@ class Ball : public RoundSpriteWindow {
   void HitCeiling(Vector2 onEdge);
   void HitLeftWall(Vector2 onEdge);
   void HitRightWall(Vector2 onEdge);
-  // Where the ball, set on an edge at from, goes along it towards to: see BallEdges.cpp.
+  // Where the ball, set on an edge at from, goes along it towards to (BallEdges.cpp); off the
+  // desktop, along an edge of its play area, edges.
   Vector2 AlongEdge(const PlayAreas& areas, Vector2 from, Vector2 to) const;
+  Vector2 EndAlongEdge(const PlayAreas& areas, const RECT& start, Vector2 to) const;
+  Vector2 AlongEdgeOffTheDesktop(const PlayAreas& areas, const RECT& edges, Vector2 to) const;
 
   // How far the desktop reaches around the ball standing at the point, straight along each axis:
   // the ball's window may lie anywhere between these edges. A ball off the desktop has the play
-  // area of its monitor, the one that holds its centre (else the nearest).
+  // area of its monitor, the one that holds its centre (else the nearest), of those with room for
+  // the ball.
   RECT EdgesAt(const PlayAreas& areas, Vector2 at) const;
   RECT WindowAt(Vector2 at) const;
 

@@ -130,6 +130,15 @@ const std::vector<Monitor> kTaskbarBesideTheSecond = {WithTaskbar(kPrimary, Edge
                                                       Screen(1024, 0, 1024, 768)};
 const std::vector<Monitor> kPlugInBelow = {kPrimary, Screen(0, 768, 1024, 768)};
 
+// Layouts where two monitors meet only at a corner, or sit a pixel apart on a diagonal, and one
+// where a monitor is a strip thinner than the ball.
+const std::vector<Monitor> kMeetingAtACorner = {kPrimary, Screen(1024, 768, 1024, 768)};
+const std::vector<Monitor> kApartOnADiagonal = {kPrimary, Screen(1025, 769, 1024, 768)};
+const std::vector<Monitor> kThinStripBelow = {kPrimary, Screen(0, 768, 1024, 30)};
+const std::vector<Monitor> kSideBySideOverTaskbars = {
+    WithTaskbar(kPrimary, Edge::kBottom, 30),
+    WithTaskbar(Screen(1024, 0, 1024, 768), Edge::kBottom, 30)};
+
 constexpr int kNone = Ball::kNoContact;
 constexpr int kFloor = Ball::kFloorContact;
 constexpr int kWall = Ball::kWallContact;
@@ -353,8 +362,130 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0},
                                 kWall,
                                 926,
-                                0}),
+                                0},
+                      ThrowCase{"SlidingAlongTheCeilingStopsAtTheCornerOfADiagonalGap",
+                                kApartOnADiagonal,
+                                {1338.8, 1120.2},
+                                {-3277, -3443},
+                                {1},
+                                kCeiling,
+                                769,
+                                1},
+                      ThrowCase{"SlidingAlongTheCeilingStopsWhereMonitorsMeetAtACorner",
+                                kMeetingAtACorner,
+                                {1337.8, 1119.2},
+                                {-3277, -3443},
+                                {1},
+                                kCeiling,
+                                768,
+                                1},
+                      // Each bounce lifts the ball's centre back over the primary.
+                      ThrowCase{"ThrownDownOntoAStripThinnerThanTheBallRestsAcrossBoth",
+                                kThinStripBelow,
+                                {369.5, 170.5},
+                                {-3041, -9210},
+                                {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+                                kCeiling,
+                                0,
+                                1},
+                      ThrowCase{"LetGoPartlyOffTheScreenOverAThinStripComesBackToRestOnIt",
+                                kThinStripBelow,
+                                {-20, 760},
+                                {0, 0},
+                                {1, 0, 1, 0, 1, 0, 1},
+                                kFloor,
+                                718,
+                                1}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return info.param.name; });
+
+struct SlideCase {
+  const char* name;
+  std::vector<Monitor> desktop;
+  Vector2 start;
+  Vector2 velocity;
+  int contact;
+  Vector2 stop;  // where the contact sets the ball
+};
+
+class BallSlideTest : public BallDesktopTest, public ::testing::WithParamInterface<SlideCase> {};
+
+// Set on an edge by a contact, the ball slides along it as far as the sub-step takes it, past
+// the end of the desktop only where that is the end of its own monitor's edge, as on one monitor.
+TEST_P(BallSlideTest, ASlideAlongAnEdgeStopsWhereTheDesktopAlongItEnds) {
+  const SlideCase& c = GetParam();
+  FakeDesktop fake(c.desktop);
+  Place(c.start.x, c.start.y, c.velocity.x, c.velocity.y);
+  EXPECT_EQ(Fly(), c.contact);
+  EXPECT_NEAR(ball->position.x, c.stop.x, 1e-9);
+  EXPECT_NEAR(ball->position.y, c.stop.y, 1e-9);
+}
+
+constexpr double kFirstSubStepMove = 1000 * 0.985 * 0.02;  // at 1000 px/s, after the drag
+
+INSTANTIATE_TEST_SUITE_P(
+    Slides,
+    BallSlideTest,
+    ::testing::Values(SlideCase{"OnOneMonitorPastTheCornerAsBefore",
+                                {kPrimary},
+                                {10, 10},
+                                {-1000, -1000},
+                                kCeiling,
+                                {10 - kFirstSubStepMove, 0}},
+                      SlideCase{"PastTheCornerOfADiagonalGapWhileStillOnItsMonitor",
+                                kApartOnADiagonal,
+                                {1030, 780},
+                                {-1000, -1000},
+                                kCeiling,
+                                {1030 - kFirstSubStepMove, 769}},
+                      SlideCase{"ToTheCornerOfADiagonalGapAndNoFurther",
+                                kApartOnADiagonal,
+                                {1030, 780},
+                                {-4000, -1000},
+                                kCeiling,
+                                {1025, 769}},
+                      SlideCase{"ToTheCornerWhereMonitorsMeetAndNoFurther",
+                                kMeetingAtACorner,
+                                {1030, 780},
+                                {-4000, -1000},
+                                kCeiling,
+                                {1024, 768}},
+                      SlideCase{"ToTheEndOfAFloorAcrossAThinStrip",
+                                kThinStripBelow,
+                                {10, 740},
+                                {-1000, 1000},
+                                kFloor,
+                                {0, 748}},
+                      SlideCase{"FromTheTaskbarsAcrossASeamOntoTheFloorOverBoth",
+                                kSideBySideOverTaskbars,
+                                {1000, 740},
+                                {-1000, 0},
+                                kFloor,
+                                {1000 - kFirstSubStepMove, 688}},
+                      SlideCase{"OffTheDesktopToTheEndOfItsOwnMonitorsEdge",
+                                kApartOnADiagonal,
+                                {1000, 800},
+                                {-2000, -3000},
+                                kCeiling,
+                                {1025, 769}}),
+    [](const ::testing::TestParamInfo<SlideCase>& info) { return info.param.name; });
+
+// At 200 % the ball is 100 pixels across: a strip of 60 pixels below the primary holds it only
+// together with the primary, and it comes to rest across the two.
+TEST_F(BallDesktopTest, AtTwoHundredPercentAStripThinnerThanTheBallHoldsItToo) {
+  constexpr int kDpi = 192;
+  Monitor primary = Screen(0, 0, 2048, 1536);
+  Monitor strip = Screen(0, 1536, 2048, 60);
+  primary.dpi = strip.dpi = kDpi;
+  const std::vector<Monitor> desktop = {primary, strip};
+  FakeDesktop fake(desktop);
+  ball->ChangeScale(DisplayScale::FromDpi(kDpi));
+  ASSERT_EQ(ball->height, 2 * kBallSize);
+  Place(739, 341, -6082, -18420);
+  FlyToRest(desktop);
+  ASSERT_TRUE(Resting()) << ball->position.x << ", " << ball->position.y;
+  EXPECT_EQ(ball->position.y, 1596 - 2 * kBallSize);
+  EXPECT_TRUE(TheDesktop().InPlay(BallWindowRect()));
+}
 
 TEST_F(BallDesktopTest, BallDroppedOnAnyMonitorRestsOnThatMonitorsFloor) {
   const std::vector<Monitor> desktops[] = {kShorterBeside, kStackedOverATaskbar, kAtNegativeX,

@@ -391,4 +391,27 @@ TEST(PlayAreasTest, StretchFindsTheDesktopsEndAndReachTheLastHeldPlaceOnAPath) {
   EXPECT_FALSE(areas.Touch({1024, 0, 1034, 10}));
 }
 
+struct HomeCase {
+  POINT centre;
+  int monitor;
+};
+
+// The primary, a strip 30 pixels high below it and a monitor a pixel apart on the diagonal. A
+// rectangle off the desktop belongs to the monitor that contains its centre, else the nearest,
+// but never to the strip, where it cannot fit: there it belongs to the nearest with room. A
+// rectangle no play area has room for belongs to the monitor that contains its centre.
+TEST(PlayAreasTest, ARectangleOffTheDesktopBelongsToTheNearestMonitorWithRoomForIt) {
+  FakeDesktop fake(
+      {Screen(0, 0, 1024, 768), Screen(0, 768, 1024, 30), Screen(1025, 769, 1024, 768)});
+  const PlayAreas areas(TheDesktop());
+  const HomeCase ballSized[] = {
+      {{500, 780}, 0},  {{-10, 790}, 0},  {{1030, 800}, 2}, {{1020, 790}, 2},
+      {{1010, 775}, 0}, {{1030, 766}, 2}, {{500, 2000}, 2}, {{-500, 100}, 0},
+  };
+  for (const HomeCase& c : ballSized)
+    EXPECT_EQ(areas.MonitorFor(c.centre, {50, 50}), c.monitor) << c.centre.x << ", " << c.centre.y;
+  EXPECT_EQ(areas.MonitorFor({500, 780}, {50, 800}), 1);
+  EXPECT_EQ(TheDesktop().MonitorAt({500, 780}), 1);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "window/Desktop.h"
 
+#include <algorithm>
+
 #include "window/MonitorList.h"
 #include "window/PlayAreas.h"
 
@@ -86,11 +88,19 @@ void Desktop::Read() {
 }
 
 int Desktop::MonitorAt(POINT point) const {
-  int nearest = 0;
-  long long nearestDistance = SquaredDistance(monitors[0].bounds, point);
-  for (int i = 1; i < count && nearestDistance > 0; ++i) {
+  bool every[kMaxMonitors];
+  std::fill(every, every + count, true);
+  return MonitorAt(point, every);
+}
+
+int Desktop::MonitorAt(POINT point, const bool* eligible) const {
+  int nearest = -1;
+  long long nearestDistance = 0;
+  for (int i = 0; i < count && (nearest < 0 || nearestDistance > 0); ++i) {
+    if (!eligible[i])
+      continue;
     const long long distance = SquaredDistance(monitors[i].bounds, point);
-    if (distance < nearestDistance) {
+    if (nearest < 0 || distance < nearestDistance) {
       nearest = i;
       nearestDistance = distance;
     }

@@ -33,6 +33,9 @@ class Desktop {
   // The monitor that contains the point (screen pixels), else the nearest one; the primary when
   // several are as near.
   int MonitorAt(POINT point) const;
+  // The same among the monitors i for which eligible[i] is true, of which there must be one; the
+  // first of them when several are as near.
+  int MonitorAt(POINT point, const bool* eligible) const;
   bool Contains(int monitor, POINT point) const;
 
   RECT Bounds(int monitor) const;

@@ -81,13 +81,24 @@ RECT WithSide(RECT rect, Side side, long coordinate) {
 
 }  // namespace
 
-PlayAreas::PlayAreas(const Desktop& desktop) : count(desktop.count) {
+PlayAreas::PlayAreas(const Desktop& desktop) : desktop(&desktop), count(desktop.count) {
   for (int i = 0; i < count; ++i)
     areas[i] = desktop.PlayArea(i);
 }
 
 const RECT& PlayAreas::Area(int monitor) const {
   return areas[monitor];
+}
+
+int PlayAreas::MonitorFor(POINT centre, SIZE size) const {
+  bool roomy[Desktop::kMaxMonitors];
+  bool anyRoomy = false;
+  for (int i = 0; i < count; ++i) {
+    roomy[i] =
+        areas[i].right - areas[i].left >= size.cx && areas[i].bottom - areas[i].top >= size.cy;
+    anyRoomy = anyRoomy || roomy[i];
+  }
+  return anyRoomy ? desktop->MonitorAt(centre, roomy) : desktop->MonitorAt(centre);
 }
 
 // The areas' edges cut the rectangle into pieces that no edge crosses, so each piece lies wholly

@@ -34,6 +34,12 @@ class PlayAreas {
   // The play area of monitor i of the desktop it was taken from.
   const RECT& Area(int monitor) const;
 
+  // The monitor whose play area a width x height rectangle off the desktop, its centre at the
+  // point, belongs to: of the monitors whose play area has room for the rectangle, the one that
+  // contains the point, else the nearest (as Desktop::MonitorAt has it). A strip thinner than the
+  // rectangle cannot hold it, and is passed over while any area has room.
+  int MonitorFor(POINT centre, SIZE size) const;
+
  private:
   // How many more of the path's steps of (stepX, stepY) surely keep the rectangle inside one
   // area; 0 when it lies inside none.
@@ -41,6 +47,7 @@ class PlayAreas {
 
   bool HoldStep(const RECT& from, const RECT& to) const;
 
+  const Desktop* desktop;  // the one the areas were taken from
   RECT areas[Desktop::kMaxMonitors];
   int count;
 };
