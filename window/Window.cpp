@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include "res/resource.h"
+#include "window/Desktop.h"
+#include "window/ScaledCursors.h"
 
 namespace {
 
@@ -30,6 +32,15 @@ LRESULT ShowWithOwner(HWND hwnd, WPARAM show, LPARAM reason) {
   return result;
 }
 
+// Where the scale stands among the steps; -1 for a scale that is none of them.
+int StepIndex(DisplayScale scale) {
+  for (int i = 0; i < DisplayScale::kStepCount; ++i) {
+    if (DisplayScale::kSteps[i] == scale.percent)
+      return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 Window::Window(const char* className,
@@ -49,7 +60,8 @@ Window::Window(const char* className,
       instance(nullptr),
       hwnd(nullptr),
       exitCode(0),
-      scale() {}
+      scale(),
+      scaledCursors() {}
 
 Window::~Window() = default;
 
@@ -72,6 +84,7 @@ void Window::OnInitMenuPopup(HMENU) {}
 void Window::OnActivateApp(bool, LPARAM) {}
 
 void Window::OnDestroy() {
+  ReleaseCursors();
   PostQuitMessage(exitCode);
 }
 
@@ -91,6 +104,34 @@ void Window::OnCaptureChanged(HWND) {}
 void Window::OnSettingChange(UINT) {}
 void Window::OnDisplayChange() {}
 void Window::OnDpiChanged(int, const RECT&) {}
+
+// The scale is that of the pointer's monitor, not the window's: a window across a seam shows the
+// hand that matches whichever side the pointer is on.
+bool Window::OnSetCursor() {
+  POINT pointer;
+  if (cursorId == 0 || !GetCursorPos(&pointer))
+    return false;
+  const Desktop& desktop = TheDesktop();
+  const DisplayScale pointerScale = desktop.Scale(desktop.MonitorAt(pointer));
+  const int step = StepIndex(pointerScale);
+  if (step < 0)
+    return false;
+  HCURSOR& cursor = scaledCursors[step];
+  if (cursor == nullptr)
+    cursor = LoadScaledCursor(instance, cursorId, pointerScale);
+  if (cursor == nullptr)
+    return false;
+  SetCursor(cursor);
+  return true;
+}
+
+void Window::ReleaseCursors() {
+  for (HCURSOR& cursor : scaledCursors) {
+    if (cursor != nullptr)
+      DestroyCursor(cursor);
+    cursor = nullptr;
+  }
+}
 
 bool Window::Create(HINSTANCE moduleInstance) {
   instance = moduleInstance;
@@ -220,6 +261,10 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       object->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
       return 0;
     case WM_MOUSEMOVE:
+      // Under the capture the system asks for no cursor, though the pointer may cross onto a
+      // monitor of another scale.
+      if (GetCapture() == hwnd)
+        object->OnSetCursor();
       object->OnMouseMove(wParam, x, y);
       return 0;
     case WM_LBUTTONDOWN:
@@ -248,6 +293,11 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       if (lParam != 0)
         object->OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_SETCURSOR:
+      // Only the client area is the window's own; the hit-test code is the low word.
+      if (LOWORD(lParam) == HTCLIENT && object->OnSetCursor())
+        return TRUE;
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_SHOWWINDOW:
       return ShowWithOwner(hwnd, wParam, lParam);
     default:
