@@ -81,6 +81,33 @@ std::vector<DWORD> Drawn(HCURSOR cursor, int size) {
   return pixels;
 }
 
+// The cursor's transparency mask, one value a pixel (non-zero where the screen shows through),
+// top row first; empty when it cannot be read.
+std::vector<DWORD> MaskOf(HCURSOR cursor, int size) {
+  ICONINFO info = {};
+  if (!GetIconInfo(cursor, &info))
+    return {};
+  BITMAPINFO format = {};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = size;
+  format.bmiHeader.biHeight = -size;  // top row first
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> mask(static_cast<size_t>(size) * size);
+  const HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, info.hbmMask, 0, size, mask.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor != nullptr)
+    DeleteObject(info.hbmColor);
+  if (rows != size)
+    return {};
+  for (DWORD& pixel : mask)
+    pixel &= 0x00FFFFFF;
+  return mask;
+}
+
 // The raw bytes of the module's resource, empty when missing.
 std::vector<BYTE> ResourceBytes(LPCSTR type, int id) {
   const HMODULE module = GetModuleHandleA(nullptr);
@@ -219,6 +246,22 @@ TEST_P(DoubledHandTest, IsTheHandOfHalfTheStepWithEveryPixelDoubled) {
     }
   }
   EXPECT_EQ(differing, 0);
+
+  // Drawn with its alpha the mask is not seen, yet where the system has no alpha it is the shape.
+  const std::vector<DWORD> mask = MaskOf(cursor.handle, size);
+  const std::vector<DWORD> halfMask = MaskOf(halfCursor.handle, halfSize);
+  ASSERT_EQ(mask.size(), 4 * halfMask.size());
+  int differingMask = 0;
+  int transparent = 0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      differingMask += mask[y * size + x] != halfMask[(y / 2) * halfSize + x / 2];
+      transparent += mask[y * size + x] != 0;
+    }
+  }
+  EXPECT_EQ(differingMask, 0);
+  EXPECT_GT(transparent, 0);
+  EXPECT_LT(transparent, size * size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Above300Percent,
