@@ -8,8 +8,9 @@ namespace {
 constexpr int kBaseSize = 32;              // pixels of the cursor at 100 %
 constexpr DWORD kIconFormat = 0x00030000;  // the resource format of Windows 3.0 and later
 constexpr int kDoubling = 2;
-constexpr int kTrueColourBits = 32;  // the only images that are doubled: the hands above 175 %
+constexpr int kTrueColourBits = 32;  // the only images that are doubled: the hands of 175 % and up
 constexpr int kBytesPerPixel = 4;
+constexpr int kColourAndMask = 2;  // a cursor's DIB is twice its height: colour rows, then mask
 
 // A cursor image as the resource holds it: the hot spot, then a DIB whose height counts the
 // colour rows and the transparency mask below them, both stored bottom row first.
@@ -51,7 +52,7 @@ std::vector<BYTE> CursorImage(HINSTANCE instance, int cursorId, int size) {
   if (bytes == nullptr || count < sizeof header)
     return {};
   std::memcpy(&header, bytes, sizeof header);
-  if (header.bitmap.biWidth != size || header.bitmap.biHeight != kDoubling * size)
+  if (header.bitmap.biWidth != size || header.bitmap.biHeight != kColourAndMask * size)
     return {};
   return std::vector<BYTE>(bytes, bytes + count);
 }
@@ -63,7 +64,7 @@ std::vector<BYTE> Doubled(const std::vector<BYTE>& image) {
   std::memcpy(&header, image.data(), sizeof header);
   const BITMAPINFOHEADER& bitmap = header.bitmap;
   const int width = bitmap.biWidth;
-  const int height = bitmap.biHeight / kDoubling;
+  const int height = bitmap.biHeight / kColourAndMask;
   const size_t colourBytes = static_cast<size_t>(width) * height * kBytesPerPixel;
   const size_t maskBytes = static_cast<size_t>(MaskStride(width)) * height;
   const size_t colourAt = sizeof(WORD) * 2 + bitmap.biSize;
@@ -79,7 +80,7 @@ std::vector<BYTE> Doubled(const std::vector<BYTE>& image) {
   header2.hotX = static_cast<WORD>(kDoubling * header.hotX);
   header2.hotY = static_cast<WORD>(kDoubling * header.hotY);
   header2.bitmap.biWidth = width2;
-  header2.bitmap.biHeight = kDoubling * height2;
+  header2.bitmap.biHeight = kColourAndMask * height2;
   const size_t colourBytes2 = static_cast<size_t>(width2) * height2 * kBytesPerPixel;
   header2.bitmap.biSizeImage = static_cast<DWORD>(colourBytes2 + maskStride2 * height2);
   std::vector<BYTE> doubled(sizeof header2 + header2.bitmap.biSizeImage, 0);
