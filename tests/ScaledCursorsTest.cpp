@@ -300,6 +300,20 @@ int DpiOf(int percent) {
   return DisplayScale::kBaseDpi * percent / 100;
 }
 
+// The pointer is where the test found it when the test ends: the tests that follow drive windows
+// with messages of their own, and a drag of theirs follows the real pointer where the system
+// reports it.
+class PointerKept {
+ public:
+  PointerKept() { GetCursorPos(&found); }
+  ~PointerKept() { SetCursorPos(found.x, found.y); }
+  PointerKept(const PointerKept&) = delete;
+  PointerKept& operator=(const PointerKept&) = delete;
+
+ private:
+  POINT found = {};
+};
+
 // What the window shows with the pointer at the point: its answer to the system's question, and
 // the cursor it set.
 struct Answer {
@@ -315,7 +329,10 @@ Answer AskWithPointerAt(HWND hwnd, POINT point) {
   return {handled, GetCursor()};
 }
 
-class PointerMonitorTest : public ::testing::TestWithParam<int> {};
+class PointerMonitorTest : public ::testing::TestWithParam<int> {
+ protected:
+  PointerKept pointer;
+};
 
 // A 100 % monitor on the left, one at the step on the right; the window's own scale is another.
 TEST_P(PointerMonitorTest, TheHandIsTheOneOfTheMonitorUnderThePointer) {
@@ -355,6 +372,7 @@ class CursorWindowTest : public ::testing::Test {
   static constexpr int kRightSize = 64;  // the hand at 200 %
   static constexpr DWORD kInputTimeoutMs = 2000;
   static constexpr DWORD kPollMs = 10;
+  PointerKept pointer;
   FakeDesktop desktop{
       {ScreenAt(0, DisplayScale::kBaseDpi), ScreenAt(kHalfScreenWidth, DpiOf(200))}};
 };
