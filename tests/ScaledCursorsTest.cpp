@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kBaseSize = 32;          // the hand at 100 %, pixels
 constexpr POINT kFingertip = {10, 5};  // its hot spot at 100 %
-constexpr COLORREF kBackgrounds[] = {0x00FFFFFF, 0x00000000, 0x00A05030};  // BGR, as drawn on
+// What the hands are drawn over: white, black and a brown, as 0x00RRGGBB pixels of a 32-bit DIB.
+constexpr DWORD kBackgrounds[] = {0x00FFFFFF, 0x00000000, 0x00A05030};
 constexpr int kHalfScreenWidth = 512;  // the test desktop is two monitors side by side
 constexpr int kScreenHeight = 768;
 constexpr POINT kOnTheLeft = {200, 300};  // a point of each
@@ -67,7 +68,7 @@ std::vector<DWORD> Drawn(HCURSOR cursor, int size) {
   const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ previous = SelectObject(dc, section);
   std::vector<DWORD> pixels;
-  for (const COLORREF background : kBackgrounds) {
+  for (const DWORD background : kBackgrounds) {
     auto* first = static_cast<DWORD*>(bits);
     std::fill(first, first + size * size, background);
     DrawIconEx(dc, 0, 0, cursor, size, size, 0, nullptr, DI_NORMAL);
@@ -151,7 +152,7 @@ std::vector<DWORD> StoredHand(int size) {
         image.size() < colourAt + 4u * size * size)
       continue;
     std::vector<DWORD> pixels;
-    for (const COLORREF background : kBackgrounds) {
+    for (const DWORD background : kBackgrounds) {
       for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
           const BYTE* bgra = image.data() + colourAt + 4 * ((size - 1 - y) * size + x);
@@ -300,20 +301,6 @@ int DpiOf(int percent) {
   return DisplayScale::kBaseDpi * percent / 100;
 }
 
-// The pointer is where the test found it when the test ends: the tests that follow drive windows
-// with messages of their own, and a drag of theirs follows the real pointer where the system
-// reports it.
-class PointerKept {
- public:
-  PointerKept() { GetCursorPos(&found); }
-  ~PointerKept() { SetCursorPos(found.x, found.y); }
-  PointerKept(const PointerKept&) = delete;
-  PointerKept& operator=(const PointerKept&) = delete;
-
- private:
-  POINT found = {};
-};
-
 // What the window shows with the pointer at the point: its answer to the system's question, and
 // the cursor it set.
 struct Answer {
@@ -331,7 +318,7 @@ Answer AskWithPointerAt(HWND hwnd, POINT point) {
 
 class PointerMonitorTest : public ::testing::TestWithParam<int> {
  protected:
-  PointerKept pointer;
+  PointerGuard pointer;
 };
 
 // A 100 % monitor on the left, one at the step on the right; the window's own scale is another.
@@ -372,7 +359,7 @@ class CursorWindowTest : public ::testing::Test {
   static constexpr int kRightSize = 64;  // the hand at 200 %
   static constexpr DWORD kInputTimeoutMs = 2000;
   static constexpr DWORD kPollMs = 10;
-  PointerKept pointer;
+  PointerGuard pointer;
   FakeDesktop desktop{
       {ScreenAt(0, DisplayScale::kBaseDpi), ScreenAt(kHalfScreenWidth, DpiOf(200))}};
 };
@@ -411,16 +398,20 @@ TEST_F(CursorWindowTest, AWindowWhoseCursorIsMissingLeavesItToTheSystem) {
   EXPECT_EQ(answer.cursor, nullptr);
 }
 
-// Under the capture the system asks for no cursor; every move brings up the hand of the
-// pointer's monitor.
+// Under the capture the system asks for no cursor; a drag that starts over the window and crosses
+// onto another monitor brings up the hand of the pointer's monitor with every move.
 TEST_F(CursorWindowTest, UnderTheCaptureTheHandFollowsThePointerOntoAnotherMonitor) {
-  CursorWindow window(IDC_POINTING_HAND);
+  CursorWindow owner(0);
+  CursorWindow window(IDC_POINTING_HAND, &owner);
+  ASSERT_TRUE(owner.Create(GetModuleHandleA(nullptr)));
   ASSERT_TRUE(window.Create(GetModuleHandleA(nullptr)));
+  ASSERT_EQ(FactsOf(AskWithPointerAt(window.hwnd, kOnTheLeft).cursor).width, kBaseSize);
   SetCapture(window.hwnd);
-  for (const POINT point : {kOnTheLeft, kOnTheRight, kOnTheLeft}) {
+  for (const POINT point : {kOnTheRight, kOnTheLeft, kOnTheRight}) {
     SetCursorPos(point.x, point.y);
-    SetCursor(nullptr);
-    SendMessageA(window.hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
+    POINT client = point;
+    ScreenToClient(window.hwnd, &client);
+    SendMessageA(window.hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
     const int expected = point.x == kOnTheRight.x ? kRightSize : kBaseSize;
     EXPECT_EQ(FactsOf(GetCursor()).width, expected) << point.x;
   }

@@ -61,7 +61,8 @@ Window::Window(const char* className,
       hwnd(nullptr),
       exitCode(0),
       scale(),
-      scaledCursors() {}
+      scaledCursors(),
+      shownCursor(-1) {}
 
 Window::~Window() = default;
 
@@ -105,12 +106,26 @@ void Window::OnSettingChange(UINT) {}
 void Window::OnDisplayChange() {}
 void Window::OnDpiChanged(int, const RECT&) {}
 
-// The scale is that of the pointer's monitor, not the window's: a window across a seam shows the
-// hand that matches whichever side the pointer is on.
+// Asked on every move of the pointer over the window, so the pointer is asked for its place only
+// here, where the message does not tell it.
 bool Window::OnSetCursor() {
   POINT pointer;
-  if (cursorId == 0 || !GetCursorPos(&pointer))
-    return false;
+  return cursorId != 0 && GetCursorPos(&pointer) && ShowCursorAt(pointer);
+}
+
+// Nothing to ask of the system on the way: the move tells the place, and the desktop is known.
+void Window::FollowPointer(int x, int y) {
+  POINT pointer = {x, y};
+  if (shownCursor < 0 || !ClientToScreen(hwnd, &pointer))
+    return;
+  const Desktop& desktop = TheDesktop();
+  if (StepIndex(desktop.Scale(desktop.MonitorAt(pointer))) != shownCursor)
+    ShowCursorAt(pointer);
+}
+
+// The scale is that of the pointer's monitor, not the window's: a window across a seam shows the
+// cursor that matches whichever side the pointer is on.
+bool Window::ShowCursorAt(POINT pointer) {
   const Desktop& desktop = TheDesktop();
   const DisplayScale pointerScale = desktop.Scale(desktop.MonitorAt(pointer));
   const int step = StepIndex(pointerScale);
@@ -122,6 +137,7 @@ bool Window::OnSetCursor() {
   if (cursor == nullptr)
     return false;
   SetCursor(cursor);
+  shownCursor = step;
   return true;
 }
 
@@ -131,6 +147,7 @@ void Window::ReleaseCursors() {
       DestroyCursor(cursor);
     cursor = nullptr;
   }
+  shownCursor = -1;
 }
 
 bool Window::Create(HINSTANCE moduleInstance) {
@@ -261,10 +278,7 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       object->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
       return 0;
     case WM_MOUSEMOVE:
-      // Under the capture the system asks for no cursor, though the pointer may cross onto a
-      // monitor of another scale.
-      if (GetCapture() == hwnd)
-        object->OnSetCursor();
+      object->FollowPointer(x, y);
       object->OnMouseMove(wParam, x, y);
       return 0;
     case WM_LBUTTONDOWN:

@@ -47,11 +47,11 @@ class Window {
   // The window's monitor, or its monitor's scale, changed: dpi is the new one, suggested the
   // rectangle the system proposes for the window at it (screen pixels).
   virtual void OnDpiChanged(int dpi, const RECT& suggested);
-  // The pointer is over the window's client area, or moves while the window has the capture: true
-  // when the window showed a cursor of its own. A window with the program's cursor shows it as
-  // drawn for the scale of the monitor under the pointer (the hand of a 200 % monitor is 64 px,
-  // whatever the system's own dpi); one with the system arrow, or whose cursor cannot be had at
-  // that scale, leaves the class cursor to the system.
+  // The pointer is over the window's client area: true when the window showed a cursor of its
+  // own. A window with the program's cursor shows it as drawn for the scale of the monitor under
+  // the pointer (the hand of a 200 % monitor is 64 px, whatever the system's own dpi); one with
+  // the system arrow, or whose cursor cannot be had at that scale, leaves the class cursor to the
+  // system.
   virtual bool OnSetCursor();
 
   // Registers the class, creates, attaches and shows the window. Called once, after the owner's
@@ -65,6 +65,11 @@ class Window {
 
   // The object attached to a window of the toy, or null.
   static Window* AttachedTo(HWND window);
+
+  // The pointer moved to client point (x, y). Where the window shows its own cursor and the
+  // pointer has come onto a monitor of another scale, it shows the cursor of that scale: under the
+  // capture the system asks for no cursor, yet a drag may cross monitors.
+  void FollowPointer(int x, int y);
 
   // Destroys the cursors loaded for the scales; OnDestroy calls it.
   void ReleaseCursors();
@@ -83,4 +88,8 @@ class Window {
   // The program's cursor at each step of DisplayScale::kSteps, loaded when the pointer first
   // brings it up, so each size is made once; owned, null until then.
   HCURSOR scaledCursors[DisplayScale::kStepCount];
+  int shownCursor;  // the step of the cursor the window showed last; -1 before the first
+
+ private:
+  bool ShowCursorAt(POINT pointer);
 };
