@@ -32,6 +32,12 @@ LRESULT ShowWithOwner(HWND hwnd, WPARAM show, LPARAM reason) {
   return result;
 }
 
+// The scale of the monitor the screen point is on.
+DisplayScale ScaleAt(POINT point) {
+  const Desktop& desktop = TheDesktop();
+  return desktop.Scale(desktop.MonitorAt(point));
+}
+
 // Where the scale stands among the steps; -1 for a scale that is none of them.
 int StepIndex(DisplayScale scale) {
   for (int i = 0; i < DisplayScale::kStepCount; ++i) {
@@ -106,28 +112,26 @@ void Window::OnSettingChange(UINT) {}
 void Window::OnDisplayChange() {}
 void Window::OnDpiChanged(int, const RECT&) {}
 
-// Asked on every move of the pointer over the window, so the pointer is asked for its place only
-// here, where the message does not tell it.
+// The system asks before every move over the window without saying where the pointer is: the one
+// place the toy asks for it.
 bool Window::OnSetCursor() {
   POINT pointer;
   return cursorId != 0 && GetCursorPos(&pointer) && ShowCursorAt(pointer);
 }
 
-// Nothing to ask of the system on the way: the move tells the place, and the desktop is known.
+// Every move of a drag passes here, so it asks the system nothing: the move tells where the
+// pointer is, and the desktop is known. The cursor changes only with the scale.
 void Window::FollowPointer(int x, int y) {
   POINT pointer = {x, y};
-  if (shownCursor < 0 || !ClientToScreen(hwnd, &pointer))
-    return;
-  const Desktop& desktop = TheDesktop();
-  if (StepIndex(desktop.Scale(desktop.MonitorAt(pointer))) != shownCursor)
+  if (shownCursor >= 0 && ClientToScreen(hwnd, &pointer) &&
+      StepIndex(ScaleAt(pointer)) != shownCursor)
     ShowCursorAt(pointer);
 }
 
 // The scale is that of the pointer's monitor, not the window's: a window across a seam shows the
 // cursor that matches whichever side the pointer is on.
 bool Window::ShowCursorAt(POINT pointer) {
-  const Desktop& desktop = TheDesktop();
-  const DisplayScale pointerScale = desktop.Scale(desktop.MonitorAt(pointer));
+  const DisplayScale pointerScale = ScaleAt(pointer);
   const int step = StepIndex(pointerScale);
   if (step < 0)
     return false;
