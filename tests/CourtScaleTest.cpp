@@ -11,6 +11,7 @@
 #include "court/Outlines.h"
 #include "tests/CourtAssembly.h"
 #include "tests/FakeDesktop.h"
+#include "tests/TestWindows.h"
 #include "window/ScaledShapes.h"
 
 namespace {
@@ -144,6 +145,9 @@ TEST(HoopScaleChangeTest, TheNetOrTheScoreboardAloneKeepTheHoopsScale) {
 }
 
 TEST(HoopScaleChangeTest, ADragOfTheBackboardGoesOnWithTheGrabPointUnderThePointer) {
+  // The drag is driven by the moves below alone: the real pointer stays clear of the hoop, which
+  // sends the captured board no moves of its own when the hoop grows under it.
+  const PointerGuard pointer({1000, 740});
   FakeDesktop desktop({ScreenWithDpi(1536, 1152, 96)});
   CourtAssembly court;
   ASSERT_TRUE(court.Create());

@@ -609,8 +609,8 @@ TEST(CursorTest, IsAMonochromeHandWithItsHotSpotAtTheFingertip) {
       ResourceBytes(MAKEINTRESOURCEA(12) /* RT_GROUP_CURSOR */, IDC_POINTING_HAND);
   ASSERT_GE(group.size(), 6 + sizeof(GroupEntry));
   EXPECT_EQ(Read<uint16_t>(group, 2), 2);  // cursors
-  // The 32-pixel hand first, then the 32-bit hands of the larger scale steps.
-  ASSERT_EQ(Read<uint16_t>(group, 4), 5);
+  // The 32-pixel hand first, then the 32-bit hands of the larger scale steps up to 300 %.
+  ASSERT_EQ(Read<uint16_t>(group, 4), 8);
   GroupEntry entry = Read<GroupEntry>(group, 6);
   std::vector<uint8_t> image = ResourceBytes(MAKEINTRESOURCEA(1) /* RT_CURSOR */, entry.id);
   ASSERT_GE(image.size(), 4 + sizeof(BITMAPINFOHEADER));
@@ -634,13 +634,13 @@ TEST(CursorTest, IsAMonochromeHandWithItsHotSpotAtTheFingertip) {
     DeleteObject(info.hbmColor);
 }
 
-// The hands of the larger scale steps: 32-bit, their hot spot the 32-pixel one scaled, on the
-// fingertip at every size.
-TEST(CursorTest, HoldsA32BitHandForEachScaleStepUpTo64PixelsWithItsHotSpotScaled) {
+// The hands of the larger scale steps up to 300 %, 32 x P / 100 px: 32-bit, their hot spot the
+// 32-pixel one scaled, on the fingertip at every size. Above 300 % the program doubles them.
+TEST(CursorTest, HoldsA32BitHandForEachScaleStepUpTo300PercentWithItsHotSpotScaled) {
   constexpr int kBaseSize = 32;
   constexpr int kHotSpotX = 10;
   constexpr int kHotSpotY = 5;
-  const int sizes[] = {40, 48, 56, 64};
+  const int sizes[] = {40, 48, 56, 64, 72, 80, 96};  // 125, 150, 175, 200, 225, 250 and 300 %
   std::vector<uint8_t> group =
       ResourceBytes(MAKEINTRESOURCEA(12) /* RT_GROUP_CURSOR */, IDC_POINTING_HAND);
   ASSERT_GE(group.size(), 6 + (1 + std::size(sizes)) * sizeof(GroupEntry));

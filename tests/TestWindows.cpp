@@ -66,6 +66,18 @@ std::vector<DWORD> ReadPixels(HDC source, int x, int y, int w, int h) {
   return pixels;
 }
 
+PointerGuard::PointerGuard() : found() {
+  GetCursorPos(&found);
+}
+
+PointerGuard::PointerGuard(POINT parkedAt) : PointerGuard() {
+  SetCursorPos(parkedAt.x, parkedAt.y);
+}
+
+PointerGuard::~PointerGuard() {
+  SetCursorPos(found.x, found.y);
+}
+
 namespace {
 
 constexpr POINT kFingertip = {10, 5};  // the pointing hand's hot spot

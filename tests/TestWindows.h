@@ -46,6 +46,22 @@ inline std::string CaptureLossName(const ::testing::TestParamInfo<CaptureLossCas
   return info.param.way;
 }
 
+// Puts the real pointer back, when the guard goes, where it was when the guard came: the tests
+// that follow drive windows with messages of their own, and a window holding the capture is also
+// sent the pointer's real moves, which the system makes when windows change under a still pointer.
+// Given a point, the guard parks the pointer there meanwhile.
+class PointerGuard {
+ public:
+  PointerGuard();
+  explicit PointerGuard(POINT parkedAt);
+  ~PointerGuard();
+  PointerGuard(const PointerGuard&) = delete;
+  PointerGuard& operator=(const PointerGuard&) = delete;
+
+ private:
+  POINT found;
+};
+
 // Whether the window's class has the program's icon (IDI_APP) and, as its cursor, the program's
 // pointing hand with the hot spot at the fingertip (pointingHand) or the system arrow.
 ::testing::AssertionResult HasClassIconAndCursor(HWND hwnd, bool pointingHand);

@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include "res/resource.h"
+#include "window/Desktop.h"
+#include "window/ScaledCursors.h"
 
 namespace {
 
@@ -30,6 +32,21 @@ LRESULT ShowWithOwner(HWND hwnd, WPARAM show, LPARAM reason) {
   return result;
 }
 
+// The scale of the monitor the screen point is on.
+DisplayScale ScaleAt(POINT point) {
+  const Desktop& desktop = TheDesktop();
+  return desktop.Scale(desktop.MonitorAt(point));
+}
+
+// Where the scale stands among the steps; -1 for a scale that is none of them.
+int StepIndex(DisplayScale scale) {
+  for (int i = 0; i < DisplayScale::kStepCount; ++i) {
+    if (DisplayScale::kSteps[i] == scale.percent)
+      return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 Window::Window(const char* className,
@@ -49,7 +66,9 @@ Window::Window(const char* className,
       instance(nullptr),
       hwnd(nullptr),
       exitCode(0),
-      scale() {}
+      scale(),
+      scaledCursors(),
+      shownCursor(-1) {}
 
 Window::~Window() = default;
 
@@ -72,6 +91,7 @@ void Window::OnInitMenuPopup(HMENU) {}
 void Window::OnActivateApp(bool, LPARAM) {}
 
 void Window::OnDestroy() {
+  ReleaseCursors();
   PostQuitMessage(exitCode);
 }
 
@@ -91,6 +111,48 @@ void Window::OnCaptureChanged(HWND) {}
 void Window::OnSettingChange(UINT) {}
 void Window::OnDisplayChange() {}
 void Window::OnDpiChanged(int, const RECT&) {}
+
+// The system asks before every move over the window without saying where the pointer is: the one
+// place the toy asks for it.
+bool Window::OnSetCursor() {
+  POINT pointer;
+  return cursorId != 0 && GetCursorPos(&pointer) && ShowCursorAt(pointer);
+}
+
+// Every move of a drag passes here, so it asks the system nothing: the move tells where the
+// pointer is, and the desktop is known. The cursor changes only with the scale.
+void Window::FollowPointer(int x, int y) {
+  POINT pointer = {x, y};
+  if (shownCursor >= 0 && ClientToScreen(hwnd, &pointer) &&
+      StepIndex(ScaleAt(pointer)) != shownCursor)
+    ShowCursorAt(pointer);
+}
+
+// The scale is that of the pointer's monitor, not the window's: a window across a seam shows the
+// cursor that matches whichever side the pointer is on.
+bool Window::ShowCursorAt(POINT pointer) {
+  const DisplayScale pointerScale = ScaleAt(pointer);
+  const int step = StepIndex(pointerScale);
+  if (step < 0)
+    return false;
+  HCURSOR& cursor = scaledCursors[step];
+  if (cursor == nullptr)
+    cursor = LoadScaledCursor(instance, cursorId, pointerScale);
+  if (cursor == nullptr)
+    return false;
+  SetCursor(cursor);
+  shownCursor = step;
+  return true;
+}
+
+void Window::ReleaseCursors() {
+  for (HCURSOR& cursor : scaledCursors) {
+    if (cursor != nullptr)
+      DestroyCursor(cursor);
+    cursor = nullptr;
+  }
+  shownCursor = -1;
+}
 
 bool Window::Create(HINSTANCE moduleInstance) {
   instance = moduleInstance;
@@ -220,6 +282,7 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       object->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
       return 0;
     case WM_MOUSEMOVE:
+      object->FollowPointer(x, y);
       object->OnMouseMove(wParam, x, y);
       return 0;
     case WM_LBUTTONDOWN:
@@ -248,6 +311,11 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       if (lParam != 0)
         object->OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_SETCURSOR:
+      // Only the client area is the window's own; the hit-test code is the low word.
+      if (LOWORD(lParam) == HTCLIENT && object->OnSetCursor())
+        return TRUE;
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_SHOWWINDOW:
       return ShowWithOwner(hwnd, wParam, lParam);
     default:

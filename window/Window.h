@@ -47,6 +47,12 @@ class Window {
   // The window's monitor, or its monitor's scale, changed: dpi is the new one, suggested the
   // rectangle the system proposes for the window at it (screen pixels).
   virtual void OnDpiChanged(int dpi, const RECT& suggested);
+  // The pointer is over the window's client area: true when the window showed a cursor of its
+  // own. A window with the program's cursor shows it as drawn for the scale of the monitor under
+  // the pointer (the hand of a 200 % monitor is 64 px, whatever the system's own dpi); one with
+  // the system arrow, or whose cursor cannot be had at that scale, leaves the class cursor to the
+  // system.
+  virtual bool OnSetCursor();
 
   // Registers the class, creates, attaches and shows the window. Called once, after the owner's
   // Create has succeeded.
@@ -60,6 +66,14 @@ class Window {
   // The object attached to a window of the toy, or null.
   static Window* AttachedTo(HWND window);
 
+  // The pointer moved to client point (x, y). Where the window shows its own cursor and the
+  // pointer has come onto a monitor of another scale, it shows the cursor of that scale: under the
+  // capture the system asks for no cursor, yet a drag may cross monitors.
+  void FollowPointer(int x, int y);
+
+  // Destroys the cursors loaded for the scales; OnDestroy calls it.
+  void ReleaseCursors();
+
   const char* className;  // also the window title; a string constant, not owned
   int width;              // pixels
   int height;             // pixels
@@ -71,4 +85,11 @@ class Window {
   HWND hwnd;
   int exitCode;        // posted with the quit message when the window is destroyed
   DisplayScale scale;  // what the window is drawn at; width and height are at this scale
+  // The program's cursor at each step of DisplayScale::kSteps, loaded when the pointer first
+  // brings it up, so each size is made once; owned, null until then.
+  HCURSOR scaledCursors[DisplayScale::kStepCount];
+  int shownCursor;  // the step of the cursor the window showed last; -1 before the first
+
+ private:
+  bool ShowCursorAt(POINT pointer);
 };

@@ -4,7 +4,7 @@ with real X pointer and key events, checked by what the system and the screen sh
 import time
 import unittest
 
-from cursor import CursorReader
+from cursor import CursorReader, drawn_hand
 from recording import BASKET_SOUNDS, Recording, Watch
 from score import ScoreReader
 from session import ToyTestCase
@@ -376,6 +376,7 @@ class CursorJourney(ToyTestCase):
                     self.assertTrue(shown, f"the arrow {arrow} over the {name}: {reader.current()}")
         self.assertNotEqual(hands[0], arrow)
         self.assertEqual(hands[0], hands[1], "the same hand over the backboard and the ball")
+        self.assertEqual(hands[0], drawn_hand(100), "the 32-pixel hand, pixel for pixel")
 
 
 class MinimiseJourney(ToyTestCase):

@@ -3,13 +3,15 @@ size is 1024 x 768 times the scale, in a Wine prefix of its own whose LogPixels 
 a program starts) gives the dpi, 120, 144 or 192. The toy comes up magnified: the splash, the five
 windows, their sizes, shapes and offsets, each window showing the picture drawn for that step; the
 start-up flight rests on the floor where the magnified flight puts it; a ball let go above the net
-scores and falls centred under it; the backboard drag moves the assembly."""
+scores and falls centred under it; the backboard drag moves the assembly; the backboard and the
+ball show the hand drawn for the step, read off the X display through XFixes."""
 
 import os
 import unittest
 
 from PIL import Image
 
+from cursor import CursorReader, drawn_hand
 from own_display import OwnDisplay, OwnDisplayTestCase
 from session import ROOT
 from toy import APP, BACKBOARD, BALL, BALL_HALF, NET, SCOREBOARD, SPRITES, wait_until
@@ -23,6 +25,7 @@ START_CORNER = (100, 150)
 SPLASH = (401, 300)
 HOOP_CENTRE = 92  # where a basket centres the ball, from the backboard's left edge
 PICTURES = {BACKBOARD: "backboard", SCOREBOARD: "scoreboard", NET: "net"}
+CURSOR_TIMEOUT = 2.0  # seconds for the pointer to take a window's cursor
 
 # The start-up flight, as the ball flies it: from (0, 0) at 600 pixels per second to the right
 # under a gravity of 1200 pixels per second squared, in 20 ms sub-steps, each slowing the ball by
@@ -152,6 +155,7 @@ class ScaleJourney(OwnDisplayTestCase):
                         f"where the magnified flight puts it: {nearest} to {farthest}")
 
         self.assert_pictures_drawn_for_the_step(toy)
+        self.assert_the_hand_drawn_for_the_step(toy)
         self.assert_a_drop_over_the_net_scores(toy)
         self.assert_the_drag_moves_the_assembly(toy)
 
@@ -182,6 +186,21 @@ class ScaleJourney(OwnDisplayTestCase):
             # The scoreboard's digits are drawn over its picture.
             allowed = checked // 5 if name == SCOREBOARD else 0
             self.assertLessEqual(differing, allowed, f"{name}: {differing} of {checked} differ")
+
+    def assert_the_hand_drawn_for_the_step(self, toy):
+        """Over the backboard and the ball the pointer is the hand drawn for the step, pixel for
+        pixel, its hot spot at the fingertip; over the scoreboard it is something else."""
+        reader = CursorReader()
+        self.addCleanup(reader.close)
+        hand = drawn_hand(self.percent)
+        for name in (BACKBOARD, SCOREBOARD, BALL):
+            self.desktop.move(*toy.point_inside(name))
+            if name == SCOREBOARD:
+                shown = wait_until(lambda: reader.current() != hand, CURSOR_TIMEOUT)
+                self.assertTrue(shown, f"the arrow over the {name}: {reader.current()}")
+                continue
+            shown = wait_until(lambda: reader.current() == hand, CURSOR_TIMEOUT)
+            self.assertTrue(shown, f"the hand {hand} over the {name}: {reader.current()}")
 
     def assert_a_drop_over_the_net_scores(self, toy):
         board = toy.rect(BACKBOARD)

@@ -178,8 +178,10 @@ def _true_colour_row(tiles, y, icon_images, cursors):
     for rgb, _, (hx, hy), alpha in cursors:
         image = _on_desktop(rgb, alpha)
         image.putpixel((hx, hy), (230, 30, 30))
-        tiles.append(("%d, hot spot %d,%d" % (rgb.shape[0], hx, hy), image, x, y + 18))
-        x += 120
+        label = "%d, hot spot %d,%d" % (rgb.shape[0], hx, hy)
+        tiles.append((label, image, x, y + 18))
+        x += max(image.width, round(LABEL_FONT.getlength(label))) + 16
+        tallest = max(tallest, rgb.shape[0])
     return y + 18 + tallest + 16
 
 

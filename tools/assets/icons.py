@@ -3,6 +3,8 @@
 import numpy as np
 from PIL import Image, ImageDraw
 
+import scale as scaling
+
 # The standard 16-colour palette.
 PALETTE_16 = [
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
@@ -231,13 +233,14 @@ def true_colour_icon_images():
             for size in TRUE_COLOUR_SIZES]
 
 
-# The 32-bit cursors for the scale steps, 40, 48, 56 and 64 px: the hand drawn afresh at each
-# size. Its silhouette is the 32-pixel hand's cells laid on the larger grid by the rule of the
-# window outlines (MulDiv); its outline and the lines between the fingers are drawn
+# The 32-bit cursors for the scale steps from 125 to 300 %, 32 x P / 100 px (40 to 96): the hand
+# drawn afresh at each size. Its silhouette is the 32-pixel hand's cells laid on the larger grid by
+# the rule of the window outlines (MulDiv); its outline and the lines between the fingers are drawn
 # MulDiv(1, size, 32) pixels wide, so they stay even at every size. At 32 px this rule gives the
-# 32-pixel hand exactly.
-CURSOR_SIZES = (40, 48, 56, 64)
+# 32-pixel hand exactly. Above 300 % the program doubles the hand of half the step, as it doubles
+# the pictures.
 CURSOR_SIZE = 32  # of the monochrome hand, in whose cells the larger ones are laid out
+CURSOR_SIZES = tuple(scaling.mul_div(CURSOR_SIZE, percent) for percent in scaling.STEPS)
 
 
 def _cursor_edge(value, size):
