@@ -260,7 +260,7 @@ TEST_F(BackboardTest, ExitClosesEveryWindowOfTheHoopAndPostsQuitZero) {
 
 TEST_F(BackboardTest, UnknownCommandsGetDefaultProcessing) {
   score = 6;
-  for (const WPARAM id : {WPARAM{40001}, WPARAM{40005}, WPARAM{ID_SOUND | (1u << 16)}})
+  for (const WPARAM id : {WPARAM{40001}, WPARAM{40006}, WPARAM{ID_SOUND | (1u << 16)}})
     EXPECT_EQ(Command(court.backboard, id), 0) << id;
   EXPECT_EQ(score, 6);
   EXPECT_TRUE(IsSoundEnabled());
@@ -348,8 +348,8 @@ TEST_F(BackboardTest, RightClickOpensThePopupMenuAtThePointerAfterADrag) {
 
 TEST_F(BackboardTest, ItemChosenInThePopupMenuReachesTheBackboard) {
   score = 12;
-  // Down to the second item, "Reset Score", and choose it.
-  RightClick(court.backboard, {40, 30}, "ddr");
+  // Down to the third item, "Reset Score", below "Sound" and "Always on Top", and choose it.
+  RightClick(court.backboard, {40, 30}, "dddr");
   ASSERT_NE(sighting.window, nullptr) << "no menu appeared";
   PumpMessages();
   EXPECT_EQ(score, 0);

@@ -91,6 +91,10 @@ void Window::OnCaptureChanged(HWND) {}
 void Window::OnSettingChange(UINT) {}
 void Window::OnDisplayChange() {}
 void Window::OnDpiChanged(int, const RECT&) {}
+bool Window::OnQueryEndSession() {
+  return true;
+}
+void Window::OnEndSession(bool) {}
 
 bool Window::Create(HINSTANCE moduleInstance) {
   instance = moduleInstance;
@@ -250,6 +254,11 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_SHOWWINDOW:
       return ShowWithOwner(hwnd, wParam, lParam);
+    case WM_QUERYENDSESSION:
+      return object->OnQueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      object->OnEndSession(wParam != 0);
+      return 0;
     default:
       return DefWindowProcA(hwnd, message, wParam, lParam);
   }

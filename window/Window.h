@@ -47,6 +47,10 @@ class Window {
   // The window's monitor, or its monitor's scale, changed: dpi is the new one, suggested the
   // rectangle the system proposes for the window at it (screen pixels).
   virtual void OnDpiChanged(int dpi, const RECT& suggested);
+  // The user's session is ending. OnQueryEndSession answers whether the toy lets it end (the base
+  // does); OnEndSession tells whether it ends now or was called off.
+  virtual bool OnQueryEndSession();
+  virtual void OnEndSession(bool ending);
 
   // Registers the class, creates, attaches and shows the window. Called once, after the owner's
   // Create has succeeded.

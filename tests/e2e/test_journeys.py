@@ -212,7 +212,7 @@ class MenuJourney(ToyTestCase):
         """Whether the Sound entry shows a mark in front of its text, where Reset Score, never
         checked, shows none."""
         toy.open_menu()
-        sound, reset, _ = toy.menu_items()
+        sound, _, reset, _ = toy.menu_items()
         self.assertTrue(toy.close_menu())
         text = _text_start(reset)
         self.assertFalse(_has_mark(reset, text))

@@ -20,7 +20,9 @@ BALL_HALF = BALL_SIZE // 2
 TENS_BOX = (12, 6, 24, 30)
 UNITS_BOX = (24, 6, 40, 30)
 
-SOUND_ITEM, RESET_SCORE_ITEM, EXIT_ITEM = range(3)  # the backboard's menu, top to bottom
+# The backboard's menu, top to bottom.
+SOUND_ITEM, ALWAYS_ON_TOP_ITEM, RESET_SCORE_ITEM, EXIT_ITEM = range(4)
+MENU_ITEMS = 4
 
 # A throw that the shot assist takes into the basket: the ball's top-left corner as it leaves the
 # hand, from the backboard's top-left, and the last stretch of the drag, up and to the left
@@ -282,14 +284,14 @@ class Toy:
         self.desktop.click(board[0] + grip[0], board[1] + grip[1], button=3)
         return wait_until(lambda: self.probe.ask("menu")["rect"], 5.0)
 
-    def choose(self, item, items=3):
+    def choose(self, item, items=MENU_ITEMS):
         """Opens the menu and clicks its item'th entry; True once the menu has closed."""
         menu = self.open_menu()
         height = (menu[3] - menu[1]) / items
         self.desktop.click((menu[0] + menu[2]) // 2, int(menu[1] + height * (item + 0.5)))
         return wait_until(lambda: self.probe.ask("menu")["rect"] is None, 5.0)
 
-    def menu_items(self, items=3):
+    def menu_items(self, items=MENU_ITEMS):
         """Pictures of the open menu's entries, top to bottom."""
         menu = self.probe.ask("menu")["rect"]
         picture = self.desktop.screenshot(menu)
