@@ -56,8 +56,8 @@ TEST(ProgramTest, SecondCopyExitsWithZeroAndBringsTheFirstForward) {
   const HWND backboard = first.FindWindowOfClass("backboard");
 
   // Something else is in front when the second copy starts.
-  const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 600, 400, 50, 50,
-                                     nullptr, nullptr, nullptr, nullptr);
+  const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 600, 400, 50,
+                                     50, nullptr, nullptr, nullptr, nullptr);
   SetForegroundWindow(other);
 
   ProgramProcess second;
