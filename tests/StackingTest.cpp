@@ -138,6 +138,17 @@ TEST_F(StackingTest, OffAgainTakesTheToyOutOfTheBandInItsOrderAtTheTopOfTheOrdin
   EXPECT_TRUE(StandTopDown(ToyBelow(other))) << "an ordinary window brought up covers it again";
 }
 
+TEST_F(StackingTest, AToyFoundOutOfItsOrderInTheBandIsPutBackAtTheNextLook) {
+  Keep();
+  TheStacking().SetAlwaysOnTop(true);
+  // As Wine raises the backboard when it activates it: above the windows it owns.
+  SetWindowPos(court.backboard.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(court.backboard.hwnd);
+  PumpMessagesFor(kLookMs);
+  EXPECT_TRUE(AllTopmost(true));
+  EXPECT_TRUE(StandTopDown(ToyAbove(other)));
+}
+
 TEST_F(StackingTest, TheSwitchSetBeforeTheWindowsExistHoldsForThem) {
   TheStacking().SetAlwaysOnTop(true);
   Keep();

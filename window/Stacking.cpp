@@ -58,18 +58,36 @@ void Stacking::Restack() {
   placed = true;
 }
 
-// Only a change of the full-screen program in front, or its going, moves the toy.
+// A change of the full-screen program in front, or its going, moves the toy; so does a toy
+// found out of its order in the band, as Wine leaves it when it activates the backboard (it
+// raises the board above the windows it owns).
 void Stacking::Look() {
   FollowForegroundProcess();
   RECT area;
   const HWND program = FullScreenProgram(TheDesktop(), &area);
-  if (program == steppedAsideFor)
+  if (program == steppedAsideFor && (program != nullptr || InBandInOrder()))
     return;
   steppedAsideFor = program;
   if (program != nullptr)
     StepAsideFor(program);
   else
     EnterBand();
+}
+
+// Each window topmost, and each above the one before it, with whatever else between them.
+bool Stacking::InBandInOrder() const {
+  for (int i = 0; i < kWindows; ++i) {
+    if ((GetWindowLongPtrA(windows[i], GWL_EXSTYLE) & WS_EX_TOPMOST) == 0)
+      return false;
+    if (i + 1 == kWindows)
+      break;
+    HWND above = GetWindow(windows[i], GW_HWNDPREV);
+    while (above != nullptr && above != windows[i + 1])
+      above = GetWindow(above, GW_HWNDPREV);
+    if (above == nullptr)
+      return false;
+  }
+  return true;
 }
 
 void Stacking::Watch(bool on) {

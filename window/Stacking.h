@@ -40,6 +40,7 @@ class Stacking {
  private:
   void Restack();
   void Look();
+  bool InBandInOrder() const;
   void Watch(bool on);
   void FollowForegroundProcess();
   void EnterBand();

@@ -139,6 +139,11 @@ class FullScreenJourney(ToyTestCase):
         self.assertIn("floor", sounds)
         self.probe.ask("close-front")
 
+        # Off again, the toy leaves the band.
+        self.assertTrue(toy.choose(ALWAYS_ON_TOP_ITEM))
+        self.assertTrue(wait_until(lambda: not any(top for _, top in toy.stacking()),
+                                   RESTACK_TIMEOUT), toy.stacking())
+
     def test_off_top_a_full_screen_program_covers_the_toy_and_hushes_it(self):
         toy = self.play()
         sounds = self.drop_while(toy, lambda: self.probe.ask("fullscreen", *SCREEN))
