@@ -8,15 +8,19 @@
 #include "app/SplashScreen.h"
 #include "ball/Ball.h"
 #include "ball/BallPresenter.h"
+#include "base/GameState.h"
 #include "base/Stopwatch.h"
 #include "base/SystemLibraries.h"
 #include "court/Backboard.h"
+#include "court/HoopPlace.h"
 #include "court/Net.h"
 #include "court/Scoreboard.h"
 #include "res/resource.h"
+#include "settings/Settings.h"
 #include "sound/SoundEffects.h"
 #include "window/AppWindow.h"
 #include "window/Desktop.h"
+#include "window/Stacking.h"
 
 namespace {
 
@@ -54,6 +58,13 @@ bool ShowSplash(HINSTANCE instance) {
   return goOn;
 }
 
+// Where the hoop stands at start: where the user left it, if it still fits on a monitor there.
+HoopPlace StartingPlace(const Settings& saved) {
+  const Desktop& desktop = TheDesktop();
+  return saved.hoopRemembered ? HoopPlace::Restore(desktop, saved.hoopTopLeft, saved.hoopScale)
+                              : HoopPlace::Start(desktop);
+}
+
 // Closing the application window destroys every window it owns, directly or through the chain.
 int CloseWindowsAndQuit(const AppWindow& app) {
   if (app.hwnd != nullptr)
@@ -69,6 +80,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (IsAlreadyRunning())
     return 0;
 
+  // The user's switches hold from the first sound on.
+  const Settings saved = Settings::Load();
+  soundEnabled = saved.soundOn;
+  score = saved.score;
+  TheStacking().SetAlwaysOnTop(saved.alwaysOnTop);
+
   // Asynchronous, so it sounds while the splash is up; it also keeps early bounces silent.
   PlayEffect(IDW_BASKET_B, instance);
   if (!ShowSplash(instance))
@@ -76,32 +93,40 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   // Each window is owned by the one before it, which gives the stacking from bottom to top:
   // backboard, scoreboard, ball, net. The ball passes behind the rim and the mesh. The hoop
-  // starts on the primary monitor, at its scale, and so does the ball.
-  const DisplayScale scale = TheDesktop().Scale(0);
-  AppWindow app(scale.Length(Backboard::kStartLeft), scale.Length(Backboard::kStartTop));
-  app.scale = scale;
+  // stands at its starting place, at the scale of its monitor; the ball starts on the primary
+  // monitor, at its scale.
+  const HoopPlace hoop = StartingPlace(saved);
+  AppWindow app(hoop.topLeft.x, hoop.topLeft.y);
+  app.scale = hoop.scale;
   if (!app.Create(instance))
     return 0;
-  Backboard backboard("backboard", 187, 134, IDC_POINTING_HAND, IDB_BACKBOARD, &app);
-  backboard.Rescale(scale, 0, 0);
+  Backboard backboard("backboard", Backboard::kWidth, Backboard::kHeight, IDC_POINTING_HAND,
+                      IDB_BACKBOARD, &app);
+  backboard.Rescale(hoop.scale, 0, 0);
   if (!backboard.Create(instance))
     return CloseWindowsAndQuit(app);
-  Scoreboard scoreboard("bballscoreb", 49, 35, 0, IDB_SCOREBOARD, &backboard);
-  scoreboard.Rescale(scale, 0, 0);
+  Scoreboard scoreboard("bballscoreb", Scoreboard::kWidth, Scoreboard::kHeight, 0, IDB_SCOREBOARD,
+                        &backboard);
+  scoreboard.Rescale(hoop.scale, 0, 0);
   if (!scoreboard.Create(instance))
     return CloseWindowsAndQuit(app);
   Ball ball(&scoreboard);
-  ball.StartAtScale(scale);
+  ball.StartAtScale(TheDesktop().Scale(0));
   if (!ball.Create(instance))
     return CloseWindowsAndQuit(app);
-  Net net("bballnet", 83, 76, 0, IDB_NET, 1, &ball);
-  net.Rescale(scale, 0, 0);
+  Net net("bballnet", Net::kWidth, Net::kHeight, 0, IDB_NET, 1, &ball);
+  net.Rescale(hoop.scale, 0, 0);
   if (!net.Create(instance))
     return CloseWindowsAndQuit(app);
+  HearEffectsFrom(ball.hwnd);
+  TheStacking().Keep({app.hwnd, backboard.hwnd, scoreboard.hwnd, ball.hwnd, net.hwnd});
 
   BallPresenter presenter(&ball);
   ball.PresentFlightThrough(&presenter);
   srand(clockCalls.timeGetTime());
-  return RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); },
-                      [&presenter] { return presenter.ShowNow(); }, ball.hwnd);
+  const int exitCode = RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); },
+                                    [&presenter] { return presenter.ShowNow(); }, ball.hwnd);
+  // The score changes in flight, where nothing is written; it is kept when the toy ends.
+  Settings::SaveScore(score);
+  return exitCode;
 }

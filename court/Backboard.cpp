@@ -5,9 +5,11 @@
 #include "base/GameState.h"
 #include "court/Outlines.h"
 #include "res/resource.h"
+#include "settings/Settings.h"
 #include "sound/SoundEffects.h"
 #include "window/Desktop.h"
 #include "window/ScaledShapes.h"
+#include "window/Stacking.h"
 #include "window/WindowCalls.h"
 
 namespace {
@@ -38,6 +40,10 @@ long ShiftInto(long low, long high, long areaLow, long areaHigh) {
   return 0;
 }
 
+UINT CheckMark(bool checked) {
+  return MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED);
+}
+
 }  // namespace
 
 Backboard::Backboard(const char* className,
@@ -58,6 +64,15 @@ Backboard::Backboard(const char* className,
 
 Backboard::~Backboard() = default;
 
+POINT Backboard::PlaceOfPart(int offsetX, int offsetY, DisplayScale scale) {
+  const HWND board = FindCourtWindow("backboard");
+  RECT rect;
+  const POINT corner = board != nullptr && GetWindowRect(board, &rect)
+                           ? POINT{rect.left, rect.top}
+                           : POINT{scale.Length(kStartLeft), scale.Length(kStartTop)};
+  return {corner.x + scale.Length(offsetX), corner.y + scale.Length(offsetY)};
+}
+
 bool Backboard::OnCreate() {
   if (!SpriteWindow::OnCreate())
     return false;
@@ -68,8 +83,15 @@ bool Backboard::OnCreate() {
   popupMenu = GetSubMenu(menu, kPopupIndex);
   if (popupMenu == nullptr)
     return false;
-  left = scale.Length(kStartLeft);
-  top = scale.Length(kStartTop);
+  // The switches may start as the user left them, not as the menu resource has them.
+  CheckMenuItem(popupMenu, ID_SOUND, CheckMark(IsSoundEnabled()));
+  CheckMenuItem(popupMenu, ID_ALWAYS_ON_TOP, CheckMark(TheStacking().AlwaysOnTop()));
+  // The hoop stands where its application window was placed, at the start-up place or where the
+  // user left it.
+  RECT app;
+  const bool appPlaced = GetWindowRect(GetParent(hwnd), &app) != FALSE;
+  left = appPlaced ? app.left : scale.Length(kStartLeft);
+  top = appPlaced ? app.top : scale.Length(kStartTop);
   PlaceWindow(hwnd, left, top);
   const Desktop& desktop = TheDesktop();
   placedOn = desktop.Bounds(desktop.MonitorAt({left + width / 2, top + height / 2}));
@@ -101,7 +123,7 @@ void Backboard::OnLButtonUp(WPARAM, int, int) {
     return;
   dragging = false;
   ReleaseCapture();
-  KeepOnDesktop(false);
+  EndDrag();
 }
 
 // Without the capture the release may never reach the board, which would then follow the pointer
@@ -111,7 +133,13 @@ void Backboard::OnCaptureChanged(HWND newCapture) {
   if (newCapture == hwnd || !dragging)
     return;
   dragging = false;
+  EndDrag();
+}
+
+// Where a drag leaves the hoop is where the user wants it, next time too.
+void Backboard::EndDrag() {
   KeepOnDesktop(false);
+  Settings::SaveHoop({left, top}, scale);
 }
 
 void Backboard::OnMouseMove(WPARAM, int x, int y) {
@@ -247,6 +275,9 @@ bool Backboard::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_SOUND:
       ToggleSoundItem();
       return true;
+    case ID_ALWAYS_ON_TOP:
+      ToggleAlwaysOnTopItem();
+      return true;
     default:
       return SpriteWindow::OnCommand(wParam, lParam);
   }
@@ -254,16 +285,40 @@ bool Backboard::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void Backboard::ResetScore() {
   score = 0;
+  Settings::SaveScore(score);
   const HWND scoreboard = FindCourtWindow("bballscoreb");
   if (scoreboard != nullptr)
     InvalidateRect(scoreboard, nullptr, FALSE);
 }
 
-// The check mark follows the switch only here; the menu resource starts it checked, as sound
-// starts on.
+// The check marks follow the switches here and when the menu is made.
 void Backboard::ToggleSoundItem() {
   ToggleSound();
-  CheckMenuItem(popupMenu, ID_SOUND, MF_BYCOMMAND | (IsSoundEnabled() ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popupMenu, ID_SOUND, CheckMark(IsSoundEnabled()));
+  Settings::SaveSound(IsSoundEnabled());
+}
+
+void Backboard::ToggleAlwaysOnTopItem() {
+  Stacking& stacking = TheStacking();
+  stacking.SetAlwaysOnTop(!stacking.AlwaysOnTop());
+  CheckMenuItem(popupMenu, ID_ALWAYS_ON_TOP, CheckMark(stacking.AlwaysOnTop()));
+  Settings::SaveAlwaysOnTop(stacking.AlwaysOnTop());
+}
+
+// Everything else is written when it changes; the score changes in flight, where nothing is
+// written, so the end of the session keeps it.
+bool Backboard::OnQueryEndSession() {
+  Settings::SaveScore(score);
+  return true;
+}
+
+// The system may end the process as soon as the message has been answered: the toy closes now,
+// as Exit closes it.
+void Backboard::OnEndSession(bool ending) {
+  if (!ending)
+    return;
+  Settings::SaveScore(score);
+  DestroyOwnerAbove(hwnd, kOwnersToApplication);
 }
 
 void Backboard::OnDestroy() {

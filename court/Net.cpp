@@ -50,9 +50,9 @@ Net::~Net() = default;
 bool Net::OnCreate() {
   if (!SpriteWindow::OnCreate())
     return false;
-  // Where the backboard stands at start-up, (50, 102) from it at 100 %, which a drag keeps.
-  PlaceWindow(hwnd, scale.Length(Backboard::kStartLeft) + scale.Length(Backboard::kNetOffsetX),
-              scale.Length(Backboard::kStartTop) + scale.Length(Backboard::kNetOffsetY));
+  // (50, 102) from the backboard at 100 %, which a drag keeps.
+  const POINT place = Backboard::PlaceOfPart(Backboard::kNetOffsetX, Backboard::kNetOffsetY, scale);
+  PlaceWindow(hwnd, place.x, place.y);
   return Reshape();
 }
 

@@ -21,6 +21,9 @@ class Net : public SpriteWindow {
   void OnKeyDown(WPARAM key, unsigned repeatCount, unsigned keyFlags) override;
   bool OnCreate() override;
 
+  static constexpr int kWidth = 83;  // pixels at 100 %
+  static constexpr int kHeight = 76;
+
  protected:
   bool Reshape() override;
 };

@@ -44,10 +44,10 @@ Scoreboard::~Scoreboard() = default;
 bool Scoreboard::OnCreate() {
   if (!SpriteWindow::OnCreate())
     return false;
-  // Where the backboard stands at start-up, (69, -40) from it at 100 %, which a drag keeps.
-  PlaceWindow(hwnd,
-              scale.Length(Backboard::kStartLeft) + scale.Length(Backboard::kScoreboardOffsetX),
-              scale.Length(Backboard::kStartTop) + scale.Length(Backboard::kScoreboardOffsetY));
+  // (69, -40) from the backboard at 100 %, which a drag keeps.
+  const POINT place =
+      Backboard::PlaceOfPart(Backboard::kScoreboardOffsetX, Backboard::kScoreboardOffsetY, scale);
+  PlaceWindow(hwnd, place.x, place.y);
   // Whatever this makes is freed by OnDestroy when Create closes the window after a failure.
   return Reshape();
 }

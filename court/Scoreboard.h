@@ -25,6 +25,9 @@ class Scoreboard : public SpriteWindow {
   // Frees the font and the back buffer and clears their handles; does nothing the second time.
   void ReleaseBackBuffer();
 
+  static constexpr int kWidth = 49;  // pixels at 100 %
+  static constexpr int kHeight = 35;
+
   HDC backDC;             // holds the back buffer; owned
   HBITMAP backBitmap;     // the back buffer, the window's size; owned
   HGDIOBJ oldBackBitmap;  // what backDC held before backBitmap; not owned

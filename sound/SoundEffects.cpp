@@ -4,6 +4,7 @@
 
 #include "base/SystemLibraries.h"
 #include "res/resource.h"
+#include "window/FullScreen.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ bool IsBasketSound(int id) {
   return id == IDW_BASKET_A || id == IDW_BASKET_B;
 }
 
+HWND effectsWindow = nullptr;  // where the effects come from; none at first
+
 }  // namespace
 
 bool soundEnabled = true;
@@ -35,13 +38,19 @@ Stopwatch soundGuardClock;
 BOOL(WINAPI* playSoundCall)(LPCSTR, HMODULE, DWORD) = RealPlaySound;
 
 void PlayEffect(int id, HINSTANCE instance) {
-  if (!soundEnabled || !SoundGuardOpen())
+  // Asked last and only for a sound that would play: it asks the system about the program in
+  // front. A hushed basket sound does not close the guard, as it was never heard.
+  if (!soundEnabled || !SoundGuardOpen() || BehindFullScreenProgram(effectsWindow))
     return;
   playSoundCall(MAKEINTRESOURCEA(id), instance, kPlayFlags);
   if (IsBasketSound(id)) {
     soundGuardClock.Restart();
     soundGuardOpen = false;
   }
+}
+
+void HearEffectsFrom(HWND window) {
+  effectsWindow = window;
 }
 
 bool SoundGuardOpen() {

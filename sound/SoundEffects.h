@@ -6,9 +6,14 @@
 
 #include "base/Stopwatch.h"
 
-// Starts the wave resource id unless sound is off or the guard is closed; a basket sound closes
-// the guard for a while. Callers never learn whether anything played.
+// Starts the wave resource id unless sound is off, the guard is closed or the effects' window is
+// behind a full-screen program; a basket sound closes the guard for a while. Callers never learn
+// whether anything played.
 void PlayEffect(int id, HINSTANCE instance);
+
+// The effects come from window (the ball) from now on: while a full-screen program in front takes
+// the place where it is, the toy keeps quiet. Until a window is given, nothing hushes them.
+void HearEffectsFrom(HWND window);
 
 // True when effects may play; reopens the guard once its time is up.
 bool SoundGuardOpen();

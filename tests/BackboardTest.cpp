@@ -6,8 +6,11 @@
 
 #include "base/GameState.h"
 #include "res/resource.h"
+#include "settings/Settings.h"
 #include "sound/SoundEffects.h"
 #include "tests/CourtAssembly.h"
+#include "tests/ProgramProcess.h"
+#include "window/Stacking.h"
 
 namespace {
 
@@ -44,6 +47,10 @@ void Release(HWND hwnd, POINT client) {
 
 bool SoundItemChecked(const Backboard& backboard) {
   return (GetMenuState(backboard.popupMenu, ID_SOUND, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+bool AlwaysOnTopItemChecked(const Backboard& backboard) {
+  return (GetMenuState(backboard.popupMenu, ID_ALWAYS_ON_TOP, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
 LRESULT Command(const Backboard& backboard, WPARAM id) {
@@ -260,7 +267,7 @@ TEST_F(BackboardTest, ExitClosesEveryWindowOfTheHoopAndPostsQuitZero) {
 
 TEST_F(BackboardTest, UnknownCommandsGetDefaultProcessing) {
   score = 6;
-  for (const WPARAM id : {WPARAM{40001}, WPARAM{40005}, WPARAM{ID_SOUND | (1u << 16)}})
+  for (const WPARAM id : {WPARAM{40001}, WPARAM{40006}, WPARAM{ID_SOUND | (1u << 16)}})
     EXPECT_EQ(Command(court.backboard, id), 0) << id;
   EXPECT_EQ(score, 6);
   EXPECT_TRUE(IsSoundEnabled());
@@ -348,8 +355,8 @@ TEST_F(BackboardTest, RightClickOpensThePopupMenuAtThePointerAfterADrag) {
 
 TEST_F(BackboardTest, ItemChosenInThePopupMenuReachesTheBackboard) {
   score = 12;
-  // Down to the second item, "Reset Score", and choose it.
-  RightClick(court.backboard, {40, 30}, "ddr");
+  // Down to the third item, "Reset Score", below "Sound" and "Always on Top", and choose it.
+  RightClick(court.backboard, {40, 30}, "dddr");
   ASSERT_NE(sighting.window, nullptr) << "no menu appeared";
   PumpMessages();
   EXPECT_EQ(score, 0);
@@ -381,5 +388,152 @@ INSTANTIATE_TEST_SUITE_P(Windows,
                          CourtEscTest,
                          ::testing::Values("backboard", "scoreboard", "net"),
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// What the backboard remembers, in the real registry of the test's prefix, and the session's end.
+class BackboardMemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ForgetSettings();
+    ASSERT_TRUE(court.Create());
+  }
+  void TearDown() override {
+    registryCalls = savedRegistry;
+    TheStacking().SetAlwaysOnTop(false);
+    ForgetSettings();
+  }
+  RegistryCalls savedRegistry = registryCalls;
+  CourtAssembly court;
+};
+
+TEST_F(BackboardMemoryTest, TheEndOfADragRemembersWhereTheHoopStandsAndAtWhichScale) {
+  const HWND board = court.backboard.hwnd;
+  Press(board, kGrab);
+  Move(board, {kGrab.x + 300, kGrab.y + 200});
+  EXPECT_FALSE(Settings::Load().hoopRemembered) << "not while the drag goes on";
+  Release(board, {kGrab.x + 300, kGrab.y + 200});
+  const Settings saved = Settings::Load();
+  ASSERT_TRUE(saved.hoopRemembered);
+  EXPECT_EQ(saved.hoopTopLeft.x, 400);
+  EXPECT_EQ(saved.hoopTopLeft.y, 350);
+  EXPECT_EQ(saved.hoopScale.percent, 100);
+}
+
+TEST_F(BackboardMemoryTest, ADragCutShortIsRememberedWhereItEnded) {
+  const HWND board = court.backboard.hwnd;
+  Press(board, kGrab);
+  Move(board, {kGrab.x - 50, kGrab.y + 30});
+  ReleaseCapture();
+  const Settings saved = Settings::Load();
+  ASSERT_TRUE(saved.hoopRemembered);
+  EXPECT_EQ(saved.hoopTopLeft.x, 50);
+  EXPECT_EQ(saved.hoopTopLeft.y, 180);
+}
+
+TEST_F(BackboardMemoryTest, TheMenusSwitchesAndResetScoreAreRememberedAsTheyAreChosen) {
+  Command(court.backboard, ID_SOUND);
+  EXPECT_FALSE(Settings::Load().soundOn);
+  Command(court.backboard, ID_ALWAYS_ON_TOP);
+  EXPECT_TRUE(Settings::Load().alwaysOnTop);
+  score = 14;
+  Command(court.backboard, ID_RESET_SCORE);
+  EXPECT_EQ(Settings::Load().score, 0);
+  Command(court.backboard, ID_SOUND);
+  Command(court.backboard, ID_ALWAYS_ON_TOP);
+  const Settings saved = Settings::Load();
+  EXPECT_TRUE(saved.soundOn);
+  EXPECT_FALSE(saved.alwaysOnTop);
+}
+
+TEST_F(BackboardMemoryTest, AlwaysOnTopFlipsTheToysSwitchAndItsCheckMark) {
+  EXPECT_FALSE(AlwaysOnTopItemChecked(court.backboard));
+  EXPECT_EQ(Command(court.backboard, ID_ALWAYS_ON_TOP), 1);
+  EXPECT_TRUE(TheStacking().AlwaysOnTop());
+  EXPECT_TRUE(AlwaysOnTopItemChecked(court.backboard));
+  EXPECT_EQ(Command(court.backboard, ID_ALWAYS_ON_TOP), 1);
+  EXPECT_FALSE(TheStacking().AlwaysOnTop());
+  EXPECT_FALSE(AlwaysOnTopItemChecked(court.backboard));
+}
+
+TEST(BackboardSwitchesTest, TheCheckMarksStartAsTheSwitchesStart) {
+  CourtAssembly court;
+  soundEnabled = false;
+  TheStacking().SetAlwaysOnTop(true);
+  ASSERT_TRUE(court.Create());
+  EXPECT_FALSE(SoundItemChecked(court.backboard));
+  EXPECT_TRUE(AlwaysOnTopItemChecked(court.backboard));
+  soundEnabled = true;
+  TheStacking().SetAlwaysOnTop(false);
+}
+
+TEST_F(BackboardMemoryTest, TheSessionsEndKeepsTheScoreAndClosesTheToy) {
+  score = 1002;
+  EXPECT_EQ(SendMessageA(court.backboard.hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  EXPECT_EQ(Settings::Load().score, 1002);
+  EXPECT_EQ(court.LiveWindows().size(), 5u) << "asking ends nothing";
+  score = 1004;
+  SendMessageA(court.backboard.hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(Settings::Load().score, 1004);
+  EXPECT_TRUE(court.LiveWindows().empty());
+  EXPECT_EQ(TakeQuitCode(), 0);
+}
+
+TEST_F(BackboardMemoryTest, ASessionEndCalledOffLeavesTheToyPlaying) {
+  score = 6;
+  SendMessageA(court.backboard.hwnd, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(court.LiveWindows().size(), 5u);
+  EXPECT_EQ(TakeQuitCode(), -1);
+}
+
+LSTATUS WINAPI RefuseToCreate(HKEY,
+                              LPCSTR,
+                              DWORD,
+                              LPSTR,
+                              DWORD,
+                              REGSAM,
+                              const SECURITY_ATTRIBUTES*,
+                              HKEY*,
+                              DWORD*) {
+  return ERROR_ACCESS_DENIED;
+}
+
+TEST_F(BackboardMemoryTest, AKeyThatCannotBeWrittenLeavesEveryChoiceWorkingAsWithout) {
+  registryCalls.createKey = RefuseToCreate;
+  const HWND board = court.backboard.hwnd;
+  Press(board, kGrab);
+  Move(board, {kGrab.x + 40, kGrab.y});
+  Release(board, {kGrab.x + 40, kGrab.y});
+  EXPECT_EQ(WindowCorner(board).x, 140);
+  ExpectAssembled(court);
+  EXPECT_EQ(Command(court.backboard, ID_SOUND), 1);
+  EXPECT_FALSE(IsSoundEnabled());
+  EXPECT_EQ(Command(court.backboard, ID_ALWAYS_ON_TOP), 1);
+  EXPECT_TRUE(AlwaysOnTopItemChecked(court.backboard));
+  score = 4;
+  EXPECT_EQ(Command(court.backboard, ID_RESET_SCORE), 1);
+  EXPECT_EQ(score, 0);
+  EXPECT_EQ(SendMessageA(board, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  SendMessageA(board, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_TRUE(court.LiveWindows().empty()) << "the session still ends the toy";
+  soundEnabled = true;
+  registryCalls = savedRegistry;
+  const Settings saved = Settings::Load();
+  EXPECT_FALSE(saved.hoopRemembered);
+  EXPECT_TRUE(saved.soundOn);
+}
+
+TEST(BackboardPlaceTest, TheHoopIsMadeWhereItsApplicationWindowStands) {
+  CourtAssembly court;
+  court.app.left = 420;
+  court.app.top = 260;
+  ASSERT_TRUE(court.Create());
+  const POINT board = WindowCorner(court.backboard.hwnd);
+  EXPECT_EQ(board.x, 420);
+  EXPECT_EQ(board.y, 260);
+  ExpectAssembled(court);
+}
 
 }  // namespace

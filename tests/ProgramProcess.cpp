@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "settings/Settings.h"
+
 namespace {
 
 constexpr DWORD kPollMs = 20;
@@ -152,7 +154,13 @@ ProgramProcess::~ProgramProcess() {
   CloseHandle(info.hProcess);
 }
 
-bool ProgramProcess::Start(const std::string& exePath) {
+void ForgetSettings() {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+}
+
+bool ProgramProcess::Start(const std::string& exePath, Remembered remembered) {
+  if (remembered == Remembered::kNothing)
+    ForgetSettings();
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   std::string commandLine = "\"" + exePath + "\"";

@@ -14,6 +14,13 @@ std::string KestrowExePath();
 // The type is an integer resource type (RT_BITMAP) or a type name ("WAVE").
 std::string KestrowCopyWithout(LPCSTR type, int id);
 
+// Deletes what the toy remembers for the user (its settings key), as if it had never run.
+void ForgetSettings();
+
+// What a copy finds remembered when it starts: nothing, as on the user's first run, or whatever
+// the copies before it left.
+enum class Remembered { kNothing, kAsLeft };
+
 class ProgramProcess {
  public:
   ProgramProcess() = default;
@@ -21,7 +28,8 @@ class ProgramProcess {
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-  bool Start(const std::string& exePath = KestrowExePath());
+  bool Start(const std::string& exePath = KestrowExePath(),
+             Remembered remembered = Remembered::kNothing);
 
   // A visible or hidden top-level window of this process with the class name; null if none.
   HWND FindWindowOfClass(const char* className) const;

@@ -446,7 +446,7 @@ std::string MenuText(HMENU menu, UINT position) {
   return text;
 }
 
-TEST(PopupMenuTest, HasOneUntitledPopupWithSoundCheckedResetAndExit) {
+TEST(PopupMenuTest, HasOneUntitledPopupWithSoundCheckedAlwaysOnTopResetAndExit) {
   HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_POPUP_MENU));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetMenuItemCount(menu), 1);
@@ -458,10 +458,12 @@ TEST(PopupMenuTest, HasOneUntitledPopupWithSoundCheckedResetAndExit) {
     const char* text;
     bool checked;
   };
-  const Item items[] = {
-      {ID_SOUND, "Sound", true}, {ID_RESET_SCORE, "Reset Score", false}, {ID_EXIT, "Exit", false}};
-  ASSERT_EQ(GetMenuItemCount(popup), 3);
-  for (UINT i = 0; i < 3; ++i) {
+  const Item items[] = {{ID_SOUND, "Sound", true},
+                        {ID_ALWAYS_ON_TOP, "Always on Top", false},
+                        {ID_RESET_SCORE, "Reset Score", false},
+                        {ID_EXIT, "Exit", false}};
+  ASSERT_EQ(GetMenuItemCount(popup), 4);
+  for (UINT i = 0; i < 4; ++i) {
     MENUITEMINFOA info = {};
     info.cbSize = sizeof info;
     info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_SUBMENU;

@@ -13,8 +13,11 @@
 
 #include "res/resource.h"
 #include "sound/SoundEffects.h"
+#include "tests/FakeDesktop.h"
+#include "tests/FrontWindow.h"
 #include "tests/ProgramProcess.h"
 #include "tests/SoundRecording.h"
+#include "window/FullScreen.h"
 
 namespace {
 
@@ -213,6 +216,63 @@ constexpr double kStartUpSoundSeconds = 72064 / 22050.0;
 constexpr double kLengthTolerance = 0.05;  // seconds; the device works in periods
 constexpr int kLoudEnough = 1000;          // of 32767: far above any rounding noise
 constexpr DWORD kSoundTimeoutMs = 15000;
+
+HRESULT WINAPI AcceptsNotifications(int* state) {
+  *state = 5;  // QUNS_ACCEPTS_NOTIFICATIONS
+  return S_OK;
+}
+
+// The effects come from a window on the first of two monitors; a full-screen program may be in
+// front on either.
+class HushedEffectsTest : public SoundEffectsTest {
+ protected:
+  void SetUp() override {
+    SoundEffectsTest::SetUp();
+    savedState = notificationStateCall;
+    notificationStateCall = AcceptsNotifications;
+    source = CreateWindowExA(0, "STATIC", "ball", WS_POPUP | WS_VISIBLE, 300, 500, 50, 50, nullptr,
+                             nullptr, nullptr, nullptr);
+    HearEffectsFrom(source);
+  }
+  void TearDown() override {
+    HearEffectsFrom(nullptr);
+    DestroyWindow(source);
+    notificationStateCall = savedState;
+    SoundEffectsTest::TearDown();
+  }
+  HRESULT(WINAPI* savedState)(int*) = nullptr;
+  FakeDesktop desktop{{Screen(0, 0, 800, 600), Screen(800, 0, 640, 480)}};
+  HWND source = nullptr;
+};
+
+TEST_F(HushedEffectsTest, AFullScreenProgramOverTheWindowHushesEveryEffectUntilItCloses) {
+  {
+    const FrontWindow program({0, 0, 800, 600});
+    for (const int id : {IDW_FLOOR, IDW_WALL, IDW_RIM, IDW_BASKET_A})
+      EXPECT_FALSE(Plays(id)) << id;
+    EXPECT_TRUE(soundGuardOpen) << "a basket no one heard leaves the guard open";
+  }
+  EXPECT_TRUE(Plays(IDW_FLOOR));
+}
+
+TEST_F(HushedEffectsTest, AFullScreenProgramOnTheOtherMonitorLetsTheEffectsPlay) {
+  const FrontWindow program({800, 0, 1440, 480});
+  EXPECT_TRUE(Plays(IDW_FLOOR));
+  // The window flies over to it.
+  SetWindowPos(source, nullptr, 1000, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_FALSE(Plays(IDW_WALL));
+}
+
+TEST_F(HushedEffectsTest, AMaximisedWindowHushesNothing) {
+  const FrontWindow program;
+  EXPECT_TRUE(Plays(IDW_FLOOR));
+}
+
+TEST_F(HushedEffectsTest, UntilAWindowIsGivenNothingHushesTheEffects) {
+  HearEffectsFrom(nullptr);
+  const FrontWindow program({0, 0, 800, 600});
+  EXPECT_TRUE(Plays(IDW_FLOOR));
+}
 
 TEST(StartUpSoundTest, PlaysInFullWhileTheSplashIsUp) {
   const SoundRecording recording;

@@ -65,6 +65,11 @@ class RecordingWindow : public Window {
   }
   void OnSettingChange(UINT action) override { Record("OnSettingChange", action); }
   void OnDisplayChange() override { Record("OnDisplayChange"); }
+  bool OnQueryEndSession() override {
+    Record("OnQueryEndSession");
+    return letSessionEnd;
+  }
+  void OnEndSession(bool ending) override { Record("OnEndSession", 0, ending); }
   bool OnCreate() override {
     createSawHwnd = hwnd != nullptr && IsWindow(hwnd) && !IsWindowVisible(hwnd);
     return createResult;
@@ -77,6 +82,7 @@ class RecordingWindow : public Window {
   std::deque<Call> calls;
   LRESULT userResult = 0;
   bool commandHandled = false;
+  bool letSessionEnd = true;
   bool createResult = true;
   bool createSawHwnd = false;
 };
@@ -188,6 +194,25 @@ TEST_F(WindowTest, CaptureAndDesktopChangesReachTheirHandlers) {
   EXPECT_EQ(window.calls[1].name, "OnSettingChange");
   EXPECT_EQ(window.calls[1].wParam, static_cast<WPARAM>(SPI_SETWORKAREA));
   EXPECT_EQ(window.calls[2].name, "OnDisplayChange");
+}
+
+TEST_F(WindowTest, TheSessionsEndAsksTheHandlerAndReturnsItsAnswer) {
+  for (const bool lets : {true, false}) {
+    window.calls.clear();
+    window.letSessionEnd = lets;
+    EXPECT_EQ(SendMessageA(window.hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), lets ? 1 : 0);
+    EXPECT_EQ(OnlyCall().name, "OnQueryEndSession");
+  }
+}
+
+TEST_F(WindowTest, TheSessionsEndTellsTheHandlerWhetherItEndsNow) {
+  for (const WPARAM ending : {WPARAM{TRUE}, WPARAM{FALSE}, WPARAM{7}}) {
+    window.calls.clear();
+    EXPECT_EQ(SendMessageA(window.hwnd, WM_ENDSESSION, ending, ENDSESSION_LOGOFF), 0);
+    const Call& call = OnlyCall();
+    EXPECT_EQ(call.name, "OnEndSession");
+    EXPECT_EQ(call.a, ending != 0) << ending;
+  }
 }
 
 TEST_F(WindowTest, TakingTheCaptureAwayTellsTheWindowWhoHasItNow) {

@@ -111,6 +111,10 @@ void Window::OnCaptureChanged(HWND) {}
 void Window::OnSettingChange(UINT) {}
 void Window::OnDisplayChange() {}
 void Window::OnDpiChanged(int, const RECT&) {}
+bool Window::OnQueryEndSession() {
+  return true;
+}
+void Window::OnEndSession(bool) {}
 
 // The system asks before every move over the window without saying where the pointer is: the one
 // place the toy asks for it.
@@ -318,6 +322,11 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_SHOWWINDOW:
       return ShowWithOwner(hwnd, wParam, lParam);
+    case WM_QUERYENDSESSION:
+      return object->OnQueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      object->OnEndSession(wParam != 0);
+      return 0;
     default:
       return DefWindowProcA(hwnd, message, wParam, lParam);
   }

@@ -53,6 +53,10 @@ class Window {
   // the system arrow, or whose cursor cannot be had at that scale, leaves the class cursor to the
   // system.
   virtual bool OnSetCursor();
+  // The user's session is ending. OnQueryEndSession answers whether the toy lets it end (the base
+  // does); OnEndSession tells whether it ends now or was called off.
+  virtual bool OnQueryEndSession();
+  virtual void OnEndSession(bool ending);
 
   // Registers the class, creates, attaches and shows the window. Called once, after the owner's
   // Create has succeeded.

@@ -46,14 +46,15 @@ class ToyTestCase(unittest.TestCase):
                 toy.end()
         self.toys = []
 
-    def start_toy(self, without=None):
-        toy = Toy.start(self.probe, self.desktop, without)
+    def start_toy(self, without=None, kept=False):
+        toy = Toy.start(self.probe, self.desktop, without, kept)
         self.toys.append(toy)
         return toy
 
-    def play(self):
-        """A copy of the toy, past its splash, with the ball at rest."""
-        toy = self.start_toy()
+    def play(self, kept=False):
+        """A copy of the toy, past its splash, with the ball at rest; with what the copies before
+        it remembered when kept, else with nothing."""
+        toy = self.start_toy(kept=kept)
         self.assertIsNotNone(toy.start_playing(), "the ball came to rest")
         return toy
 

@@ -19,7 +19,6 @@ HOOP_TOP = 102
 STEP_TRAVEL = 30  # pixels a falling or rising ball may cover between two looks at it
 GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for this long
 TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
-MENU_BORDER = 4  # pixels of the menu's frame, left of its entries
 PLAY_LATENCY = 1.0  # seconds; the most that Wine takes to start a sound on a new device
 SHOW_TIMEOUT = 5.0  # seconds for windows to hide or show after the taskbar button or a copy
 FREE_DESKTOP = (900, 100)  # a point of the desktop clear of the toy's windows
@@ -211,35 +210,9 @@ class MenuJourney(ToyTestCase):
     def sound_checked(self, toy):
         """Whether the Sound entry shows a mark in front of its text, where Reset Score, never
         checked, shows none."""
-        toy.open_menu()
-        sound, reset, _ = toy.menu_items()
-        self.assertTrue(toy.close_menu())
-        text = _text_start(reset)
-        self.assertFalse(_has_mark(reset, text))
-        return _has_mark(sound, text)
-
-
-def _text_start(entry):
-    """The first column inside the menu's frame where an entry's picture differs from its
-    background."""
-    background = entry.getpixel((MENU_BORDER, entry.height // 2))
-    for x in range(MENU_BORDER, entry.width):
-        if any(entry.getpixel((x, y)) != background for y in _middle_rows(entry)):
-            return x
-    return entry.width
-
-
-def _has_mark(entry, text):
-    """Whether anything is drawn in the entry's margin, clear of its text (whose first letter
-    may stand a pixel further left than another's)."""
-    background = entry.getpixel((MENU_BORDER, entry.height // 2))
-    return any(entry.getpixel((x, y)) != background
-               for x in range(MENU_BORDER, text - 2) for y in _middle_rows(entry))
-
-
-def _middle_rows(entry):
-    """The rows of an entry's text, clear of the menu's frame above the first entry."""
-    return range(entry.height // 2 - 4, entry.height // 2 + 5)
+        marks = toy.check_marks()
+        self.assertFalse(marks[RESET_SCORE_ITEM])
+        return marks[SOUND_ITEM]
 
 
 class SoundJourney(ToyTestCase):

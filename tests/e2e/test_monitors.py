@@ -4,14 +4,22 @@ that Wine reports two monitors: (0, 0)-(1024, 768), the primary, and (1024, 0)-(
 toy runs there in a Wine prefix of its own without Wine's virtual desktop, which is always one
 monitor. Without a window manager keys do not reach the toy's popups, so these journeys use the
 pointer only: the hoop dragged onto the second monitor and scored on, a ball let go there, a throw
-across the boundary, and a ball rolling into the edge beside the shorter monitor."""
+across the boundary, and a ball rolling into the edge beside the shorter monitor; the hoop left on
+the second monitor coming back there, and not in the same prefix on one monitor; a full-screen
+program on one monitor hushing the toy there while the toy on the other plays on."""
 
 import os
+import subprocess
 import unittest
 
+from desktop import Desktop
+from probe import Probe
+from recording import Recording
 from score import ScoreReader
+from session import BIN_DIR
 from own_display import OwnDisplay, OwnDisplayTestCase
-from toy import BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net
+from toy import (ALWAYS_ON_TOP_ITEM, BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net,
+                 wait_until)
 
 PRIMARY = (0, 0, 1024, 768)
 SECOND = (1024, 0, 1824, 600)
@@ -19,6 +27,10 @@ SCREENS = ["-screen", "1024x768", "-screen", "800x600"]
 HOOP_ON_SECOND = (1250, 150)  # where the backboard is dragged: the whole hoop on the second
 FLOOR_OF_SECOND = SECOND[3] - BALL_SIZE
 EDGE_BESIDE_SECOND = PRIMARY[2] - BALL_SIZE  # the ball's x against the primary's right edge
+START_CORNER = [100, 150]
+ONE_MONITOR = "1024x768"  # Wine's virtual desktop on the run's own display: one monitor
+DROP_ON_PRIMARY = (700, 100)  # clear of the hoop at its start
+RESTACK_TIMEOUT = 2.0  # seconds
 
 
 class TwoMonitorDisplay(OwnDisplay):
@@ -86,6 +98,91 @@ class TwoMonitorJourney(OwnDisplayTestCase):
         self.assertEqual(xs[turn:], sorted(xs[turn:], reverse=True), "then back left")
         self.assertTrue(all(y == floor for _, _, y in path[turn:]), "along the floor")
         self.assertLess(xs[-1], EDGE_BESIDE_SECOND)
+
+
+class RememberedOnTwoMonitorsJourney(OwnDisplayTestCase):
+    @classmethod
+    def open_display(cls):
+        return TwoMonitorDisplay(os.environ["WINEPREFIX"] + "-monitors")
+
+    def test_the_hoop_left_on_the_second_monitor_comes_back_there_but_not_on_one_monitor(self):
+        # Without a window manager Wine never finishes destroying the toy's windows, whatever ends
+        # them, so each copy is ended as the probe ends it; the end of the drag has kept the place.
+        toy = self.play()
+        board = toy.rect(BACKBOARD)
+        self.assertTrue(toy.drag_backboard(HOOP_ON_SECOND[0] - board[0],
+                                           HOOP_ON_SECOND[1] - board[1]))
+        remembered = self.probe.ask("remembered")["values"]
+        self.assertEqual([remembered[name]["number"] for name in ("HoopLeft", "HoopTop")],
+                         list(HOOP_ON_SECOND))
+        toy.end()
+        toy = self.play(kept=True)
+        self.assertEqual(toy.rect(BACKBOARD)[:2], list(HOOP_ON_SECOND), "back on the second")
+        toy.end()
+
+        self.move_to_one_monitor()
+        toy = self.play(kept=True)
+        self.assertEqual(toy.rect(BACKBOARD)[:2], START_CORNER, "where the hoop starts")
+        self.assertLessEqual(toy.rect(BACKBOARD)[2], 1024)
+
+    def move_to_one_monitor(self):
+        """Ends the probe and the two-monitor display, and goes on in the same prefix, with all
+        it remembers, on the run's own display, as one monitor: Wine's virtual desktop."""
+        cls = type(self)
+        self.end_toys()
+        cls.probe.close()
+        cls.own_display.close()
+        one_monitor = dict(cls.saved_environment, WINEPREFIX=cls.own_display.prefix)
+        for key, value in [(r"HKCU\Software\Wine\Explorer", ["/v", "Desktop", "/d", "Default"]),
+                           (r"HKCU\Software\Wine\Explorer\Desktops",
+                            ["/v", "Default", "/d", ONE_MONITOR])]:
+            subprocess.run(["wine", "reg", "add", key, *value, "/f"], env=one_monitor,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        subprocess.run(["wineserver", "-k"], env=one_monitor, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=one_monitor, stderr=subprocess.DEVNULL)
+        os.environ.update(DISPLAY=cls.saved_environment["DISPLAY"])
+        cls.probe = Probe(BIN_DIR)
+        cls.probe.ask("workarea")  # answered once Wine's desktop is up, which Desktop looks for
+        cls.desktop = Desktop()
+
+
+class FullScreenOnTwoMonitorsJourney(OwnDisplayTestCase):
+    @classmethod
+    def open_display(cls):
+        display = TwoMonitorDisplay(os.environ["WINEPREFIX"] + "-monitors")
+        # Sound through ALSA, which the run records, whether or not a sound server runs.
+        display.wine("wine", "reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Audio", "/d",
+                     "alsa", "/f")
+        return display
+
+    def test_a_full_screen_program_hushes_the_toy_on_its_monitor_and_the_other_plays_on(self):
+        toy = self.play()
+        self.assertTrue(toy.choose(ALWAYS_ON_TOP_ITEM))
+        self.assertTrue(wait_until(lambda: all(top for _, top in toy.stacking()), RESTACK_TIMEOUT))
+
+        sounds = self.drop_while(toy, lambda: self.probe.ask("fullscreen", *SECOND))
+        self.assertIn("floor", sounds, "the toy on the primary plays on")
+        stacking = toy.stacking()
+        self.assertEqual(stacking[0], ("front", False), "it stands aside for the program")
+        self.assertFalse(any(top for _, top in stacking))
+        self.probe.ask("close-front")
+        self.assertTrue(wait_until(lambda: all(top for _, top in toy.stacking()), RESTACK_TIMEOUT),
+                        f"back in the band: {toy.stacking()}")
+
+        sounds = self.drop_while(toy, lambda: self.probe.ask("fullscreen", *PRIMARY))
+        self.assertEqual(sounds, [], "behind the program on its own monitor, the toy is quiet")
+        self.probe.ask("close-front")
+
+    def drop_while(self, toy, bring_up):
+        """Lets the ball go on the primary and, as it begins to fall, brings up whatever bring_up
+        does; the sounds heard from then until the ball lies still again."""
+        recording = Recording()
+        toy.drop_from(*DROP_ON_PRIMARY)
+        bring_up()
+        since = recording.mark()
+        self.assertIsNotNone(toy.wait_for_rest())
+        recording.quiet_mark()
+        return [name for _, name in recording.sounds(since)]
 
 
 if __name__ == "__main__":

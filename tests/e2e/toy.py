@@ -20,7 +20,10 @@ BALL_HALF = BALL_SIZE // 2
 TENS_BOX = (12, 6, 24, 30)
 UNITS_BOX = (24, 6, 40, 30)
 
-SOUND_ITEM, RESET_SCORE_ITEM, EXIT_ITEM = range(3)  # the backboard's menu, top to bottom
+# The backboard's menu, top to bottom.
+SOUND_ITEM, ALWAYS_ON_TOP_ITEM, RESET_SCORE_ITEM, EXIT_ITEM = range(4)
+MENU_ITEMS = 4
+MENU_BORDER = 4  # pixels of the menu's frame, left of its entries
 
 # A throw that the shot assist takes into the basket: the ball's top-left corner as it leaves the
 # hand, from the backboard's top-left, and the last stretch of the drag, up and to the left
@@ -67,9 +70,13 @@ class Toy:
         self.pid = pid
 
     @classmethod
-    def start(cls, probe, desktop, without=None):
-        """Starts a copy: the real one, or one without the resource without = ("bitmap", id)."""
-        if without is None:
+    def start(cls, probe, desktop, without=None, kept=False):
+        """Starts a copy: the real one, or one without the resource without = ("bitmap", id).
+        It starts with nothing remembered, as on its user's first run, unless kept: then with
+        whatever the copies before it remembered."""
+        if kept:
+            answer = probe.ask("start-kept")
+        elif without is None:
             answer = probe.ask("start")
         else:
             answer = probe.ask("start-without", *without)
@@ -91,6 +98,17 @@ class Toy:
     def rect(self, name):
         found = self.window(name)
         return found["rect"] if found else None
+
+    def stacking(self):
+        """The toy's shown windows and the probe's window in front, from the top of the stacking
+        down: (class, topmost) pairs, the probe's window as "front"."""
+        listed = self.probe.ask("stacking", self.program)["windows"]
+        return [("front" if w["probe"] else w["class"], w["topmost"]) for w in listed]
+
+    def end_session(self):
+        """Does what the system does when the user signs out: every window of the toy is asked
+        whether the session may end, then told that it ends; whether the toy let it."""
+        return self.probe.ask("endsession", self.program)["allowed"]
 
     def region(self, name):
         return self.probe.ask("region", self.program, name)["rects"]
@@ -282,14 +300,14 @@ class Toy:
         self.desktop.click(board[0] + grip[0], board[1] + grip[1], button=3)
         return wait_until(lambda: self.probe.ask("menu")["rect"], 5.0)
 
-    def choose(self, item, items=3):
+    def choose(self, item, items=MENU_ITEMS):
         """Opens the menu and clicks its item'th entry; True once the menu has closed."""
         menu = self.open_menu()
         height = (menu[3] - menu[1]) / items
         self.desktop.click((menu[0] + menu[2]) // 2, int(menu[1] + height * (item + 0.5)))
         return wait_until(lambda: self.probe.ask("menu")["rect"] is None, 5.0)
 
-    def menu_items(self, items=3):
+    def menu_items(self, items=MENU_ITEMS):
         """Pictures of the open menu's entries, top to bottom."""
         menu = self.probe.ask("menu")["rect"]
         picture = self.desktop.screenshot(menu)
@@ -300,6 +318,16 @@ class Toy:
     def close_menu(self):
         self.desktop.key("Escape")
         return wait_until(lambda: self.probe.ask("menu")["rect"] is None, 5.0)
+
+    def check_marks(self):
+        """Whether each entry of the menu shows a mark in front of its text, judged from where
+        the text of Reset Score, never checked, begins; opens the menu and closes it again."""
+        self.open_menu()
+        entries = self.menu_items()
+        if not self.close_menu():
+            raise AssertionError("the menu stayed open")
+        text = _text_start(entries[RESET_SCORE_ITEM])
+        return [_has_mark(entry, text) for entry in entries]
 
     # The scoreboard.
 
@@ -332,6 +360,29 @@ def floor_contacts(samples, floor_top, lift=10):
             contacts.append(moment)
             high = False
     return contacts
+
+
+def _text_start(entry):
+    """The first column inside the menu's frame where an entry's picture differs from its
+    background."""
+    background = entry.getpixel((MENU_BORDER, entry.height // 2))
+    for x in range(MENU_BORDER, entry.width):
+        if any(entry.getpixel((x, y)) != background for y in _middle_rows(entry)):
+            return x
+    return entry.width
+
+
+def _has_mark(entry, text):
+    """Whether anything is drawn in the entry's margin, clear of its text (whose first letter
+    may stand a pixel further left than another's)."""
+    background = entry.getpixel((MENU_BORDER, entry.height // 2))
+    return any(entry.getpixel((x, y)) != background
+               for x in range(MENU_BORDER, text - 2) for y in _middle_rows(entry))
+
+
+def _middle_rows(entry):
+    """The rows of an entry's text, clear of the menu's frame above the first entry."""
+    return range(entry.height // 2 - 4, entry.height // 2 + 5)
 
 
 def _path(start, end, step=25):

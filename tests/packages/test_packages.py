@@ -36,6 +36,7 @@ DESKTOP_SIZE = "1024x768"
 PRODUCT = "Kestrow Basketball"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KestrowBasketball"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+SETTINGS_KEY = r"HKCU\Software\Kestrow Basketball"  # what the toy remembers for its user
 INSTALLED_FILES = ["LICENSE.txt", "README.txt", "Uninstall.exe", "kestrow.exe"]
 # The per-user places an install puts things in, which Windows and other programs share: they
 # stay, emptied, after the uninstall.
@@ -243,7 +244,7 @@ class ZipTest(unittest.TestCase):
             readme = archive.read("README.txt").decode("ascii")
         self.assertTrue(readme.startswith(f"{PRODUCT} {VERSION}\r\n"))
         self.assertNotIn("\n", readme.replace("\r\n", ""), "every line ends in CR LF")
-        for topic in ["Playing", "Quitting", "writes nothing to the disk or the registry"]:
+        for topic in ["Playing", "Quitting", r"HKEY_CURRENT_USER\Software\Kestrow Basketball"]:
             self.assertIn(topic, readme)
 
 
@@ -446,7 +447,9 @@ class InstallerTest(InstallerCase):
 
         self.assert_upgrades_while_running(self.probe, registry_values(RUN_KEY)[PRODUCT])
         self.assert_asks_before_closing(self.probe)
+        self.assertIsNotNone(registry_values(SETTINGS_KEY), "the closed toy kept its score")
         self.assert_uninstalls_while_running(self.probe)
+        self.assertIsNone(registry_values(SETTINGS_KEY), "the uninstall forgets it")
         self.assert_nothing_left(files_before, registry_before)
 
     def assert_upgrades_while_running(self, probe, run_value):

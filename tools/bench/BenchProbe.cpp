@@ -1,6 +1,7 @@
 // The benchmark probe: starts a benchmark build of the toy (one that keeps a step log), takes it
-// through four states, ball in flight, ball at rest, a pause of hours, and ball dragged by the
-// mouse, and prints what each costs the machine; given two builds, side by side with their ratio.
+// through five states, ball in flight, ball at rest, at rest with "Always on Top", a pause of
+// hours, and ball dragged by the mouse, and prints what each costs the machine; given two builds,
+// side by side with their ratio.
 //
 //   kestrow_bench_probe <rest seconds> <drag seconds> <label>=<exe> [<label>=<exe>]
 //
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
 #include "tools/bench/BallWatcher.h"
 #include "tools/bench/BenchClock.h"
 #include "tools/bench/ProbedProgram.h"
@@ -101,6 +103,7 @@ struct RunFigures {
   StateFigures flight;
   PictureFigures pictures;
   StateFigures rest;
+  StateFigures restOnTop;   // at rest again, with "Always on Top" chosen
   double pauseStepMs = -1;  // the first step after the pause
   DragFigures drag;
   int restMoves = 0;
@@ -283,6 +286,14 @@ PictureFigures JudgePictures(const std::vector<BallMove>& moves, double from, do
   return pictures;
 }
 
+// Chooses the backboard's menu command, as a click on its entry does; false when the toy would
+// not answer.
+bool Choose(HWND backboard, WPARAM command) {
+  DWORD_PTR answer = 0;
+  return SendMessageTimeoutA(backboard, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                             &answer) != 0;
+}
+
 // ---- One run -------------------------------------------------------------------------------
 
 // Difference of two readings that may have failed (negative).
@@ -396,6 +407,18 @@ RunFigures Measure(const std::string& label,
   run.rest = rest.Stop();
   run.restMoves = static_cast<int>(watcher.Moves().size() - movesBeforeRest);
 
+  // The same rest with Always on Top: where no window event comes, the toy looks at the program
+  // in front a few times a second. A build without the command ignores it.
+  const HWND backboard = program.Window("backboard");
+  if (!Choose(backboard, ID_ALWAYS_ON_TOP)) {
+    run.failure = "the toy did not answer the menu";
+    return run;
+  }
+  StateClock restOnTop(program, log);
+  Sleep(static_cast<DWORD>(restSeconds * kMsPerSecond));
+  run.restOnTop = restOnTop.Stop();
+  Choose(backboard, ID_ALWAYS_ON_TOP);
+
   run.pauseStepMs = PauseStepMs(log, program.Window("basketball"));
   if (run.pauseStepMs < 0 || !WaitUntilStill(watcher)) {
     run.failure = "the toy did not come back from the pause";
@@ -470,6 +493,13 @@ const Row kRows[] = {
     {"at rest: timed wake-ups (wait ran out)", [](R r) { return double(r.rest.loop.waitTimeouts); },
      0},
     {"at rest: fine timer periods held", [](R r) { return double(r.rest.loop.timerPeriods); }, 0},
+    {"on top at rest: processor (% of one core)",
+     [](R r) { return r.restOnTop.ProcessorPercent(); }, 3},
+    {"on top at rest: steps", [](R r) { return double(r.restOnTop.steps); }, 0},
+    {"on top at rest: returns from the wait per second",
+     [](R r) { return r.restOnTop.PerSecond(r.restOnTop.loop.waitReturns); }, 2},
+    {"on top at rest: timed wake-ups (wait ran out)",
+     [](R r) { return double(r.restOnTop.loop.waitTimeouts); }, 0},
     {"after 8 hours at rest: first step (ms)", [](R r) { return r.pauseStepMs; }, 2},
     {"in flight: seconds", [](R r) { return r.flight.seconds; }, 2},
     {"in flight: processor (% of one core)", [](R r) { return r.flight.ProcessorPercent(); }, 2},

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/Settings.h"
 #include "tools/bench/BenchClock.h"
 
 namespace {
@@ -57,6 +58,8 @@ ProbedProgram::~ProbedProgram() {
 }
 
 bool ProbedProgram::Start() {
+  // Every run starts as on the user's first: nothing the run before chose is remembered.
+  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   std::string commandLine = "\"" + exePath + "\"";

@@ -1,5 +1,8 @@
 #include "tools/probe/Probe.h"
 
+#include <cstdlib>
+
+#include "settings/Settings.h"
 #include "tools/probe/ProcessGauge.h"
 #include "tools/probe/RemoteWorkArea.h"
 
@@ -10,6 +13,9 @@ constexpr char kDialogClass[] = "#32770";
 constexpr char kTaskbarWindowClass[] = "Kestrow Basketball";  // the toy's one taskbar button
 constexpr RECT kCoverRect = {600, 300, 700, 400};
 constexpr double kMicrosecondsPerSecond = 1e6;
+constexpr char kFrontClass[] = "kestrow-probe-front";
+constexpr UINT kEndSessionTimeoutMs = 10000;
+constexpr int kHexBase = 16;
 
 // Resource types by the names the commands use; waves are a named type.
 LPCSTR ResourceType(const std::string& name) {
@@ -82,6 +88,48 @@ void WriteError(JsonWriter& reply, const char* message) {
   reply.Key("error").Value(std::string(message));
 }
 
+// The class of the probe's windows put in front: black, and closed only by the probe.
+bool RegisterFrontClass() {
+  static const ATOM atom = [] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kFrontClass;
+    return RegisterClassA(&wc);
+  }();
+  return atom != 0;
+}
+
+// The bytes of a value of the type named, written as the command gives its data.
+bool ValueData(const std::string& type,
+               const std::string& data,
+               DWORD* regType,
+               std::string* bytes) {
+  if (type == "dword" || type == "qword") {
+    const long long number = std::strtoll(data.c_str(), nullptr, 10);
+    const size_t size = type == "dword" ? sizeof(DWORD) : sizeof(ULONGLONG);
+    *regType = type == "dword" ? REG_DWORD : REG_QWORD;
+    bytes->assign(reinterpret_cast<const char*>(&number), size);
+    return true;
+  }
+  if (type == "sz") {
+    *regType = REG_SZ;
+    *bytes = data + '\0';
+    return true;
+  }
+  if (type == "binary") {
+    *regType = REG_BINARY;
+    bytes->clear();
+    for (size_t i = 0; i + 1 < data.size(); i += 2)
+      bytes->push_back(
+          static_cast<char>(std::strtol(data.substr(i, 2).c_str(), nullptr, kHexBase)));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Probe::~Probe() {
@@ -89,6 +137,8 @@ Probe::~Probe() {
     DestroyWindow(cover);
   if (held != INVALID_HANDLE_VALUE)
     CloseHandle(held);
+  if (front != nullptr)
+    DestroyWindow(front);
   programs.clear();  // ends the programs that still run
   for (const std::string& copy : copies)
     DeleteFileA(copy.c_str());
@@ -146,6 +196,24 @@ std::string Probe::Answer(const std::string& line) {
     Watch(arguments, reply);
   else if (command == "watched")
     Watched(reply);
+  else if (command == "start-kept")
+    StartKept(arguments, reply);
+  else if (command == "forget")
+    Forget(reply);
+  else if (command == "remember")
+    Remember(arguments, reply);
+  else if (command == "remembered")
+    Remembered(reply);
+  else if (command == "endsession")
+    EndSession(arguments, reply);
+  else if (command == "fullscreen")
+    FullScreen(arguments, reply);
+  else if (command == "maximised")
+    Maximised(reply);
+  else if (command == "close-front")
+    CloseFront(reply);
+  else if (command == "stacking")
+    StackingOrder(arguments, reply);
   else
     WriteError(reply, "unknown command");
   return reply.EndObject().Text();
@@ -158,9 +226,9 @@ ProgramProcess* Probe::Program(std::istringstream& arguments) {
   return programs[index].get();
 }
 
-void Probe::Launch(const std::string& exePath, JsonWriter& reply) {
+void Probe::Launch(const std::string& exePath, JsonWriter& reply, bool keepRemembered) {
   auto program = std::make_unique<ProgramProcess>();
-  if (!program->Start(exePath))
+  if (!program->Start(exePath, keepRemembered ? Remembered::kAsLeft : Remembered::kNothing))
     return WriteError(reply, "cannot start the program");
   reply.Key("program").Value(static_cast<long long>(programs.size()));
   reply.Key("pid").Value(static_cast<long long>(program->id()));
@@ -202,6 +270,7 @@ void Probe::Windows(std::istringstream& arguments, JsonWriter& reply) {
     reply.Key("rect").Rect(rect);
     reply.Key("owner").Value(ClassOf(GetWindow(hwnd, GW_OWNER)));
     reply.Key("taskbar").Value(HasTaskbarButton(hwnd));
+    reply.Key("topmost").Value((GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
     reply.EndObject();
   }
   reply.EndArray();
@@ -422,6 +491,150 @@ void Probe::Watched(JsonWriter& reply) {
     reply.Value(static_cast<long long>(place.topLeft.x));
     reply.Value(static_cast<long long>(place.topLeft.y));
     reply.EndArray();
+  }
+  reply.EndArray();
+}
+
+void Probe::StartKept(std::istringstream& arguments, JsonWriter& reply) {
+  const std::string path = RestOf(arguments);
+  Launch(path.empty() ? KestrowExePath() : path, reply, true);
+}
+
+void Probe::Forget(JsonWriter& reply) {
+  ForgetSettings();
+  reply.Key("forgotten").Value(true);
+}
+
+void Probe::Remember(std::istringstream& arguments, JsonWriter& reply) {
+  std::string name;
+  std::string type;
+  arguments >> name >> type;
+  const std::string data = RestOf(arguments);
+  DWORD regType = REG_NONE;
+  std::string bytes;
+  HKEY key = nullptr;
+  if (!ValueData(type, data, &regType, &bytes))
+    return WriteError(reply, "usage: remember NAME dword|qword|sz|binary DATA");
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return WriteError(reply, "cannot open the key");
+  const LSTATUS set =
+      RegSetValueExA(key, name.c_str(), 0, regType, reinterpret_cast<const BYTE*>(bytes.data()),
+                     static_cast<DWORD>(bytes.size()));
+  RegCloseKey(key);
+  reply.Key("remembered").Value(set == ERROR_SUCCESS);
+}
+
+void Probe::Remembered(JsonWriter& reply) {
+  HKEY key = nullptr;
+  reply.Key("values");
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    reply.Null();
+    return;
+  }
+  reply.BeginObject();
+  for (DWORD index = 0;; ++index) {
+    char name[256];
+    DWORD nameSize = sizeof name;
+    DWORD type = REG_NONE;
+    BYTE data[256];
+    DWORD size = sizeof data;
+    if (RegEnumValueA(key, index, name, &nameSize, nullptr, &type, data, &size) != ERROR_SUCCESS)
+      break;
+    reply.Key(name).BeginObject();
+    reply.Key("type").Value(static_cast<long long>(type));
+    reply.Key("size").Value(static_cast<long long>(size));
+    if (type == REG_DWORD && size == sizeof(DWORD))
+      reply.Key("number").Value(static_cast<long long>(*reinterpret_cast<LONG*>(data)));
+    reply.EndObject();
+  }
+  reply.EndObject();
+  RegCloseKey(key);
+}
+
+// As the system does at sign-out: every window is asked first, then every window that is left is
+// told that the session ends.
+void Probe::EndSession(std::istringstream& arguments, JsonWriter& reply) {
+  const ProgramProcess* program = Program(arguments);
+  if (program == nullptr)
+    return WriteError(reply, "no such program");
+  bool allowed = true;
+  for (const HWND hwnd : program->TopLevelWindows()) {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutA(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                            kEndSessionTimeoutMs, &answer))
+      allowed = allowed && answer != 0;
+  }
+  for (const HWND hwnd : program->TopLevelWindows()) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(hwnd, WM_ENDSESSION, allowed, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                        kEndSessionTimeoutMs, &answer);
+  }
+  reply.Key("allowed").Value(allowed);
+}
+
+void Probe::PutInFront(HWND window, JsonWriter& reply) {
+  if (front != nullptr)
+    DestroyWindow(front);
+  front = window;
+  if (front == nullptr)
+    return WriteError(reply, "cannot make the window");
+  const bool inFront = SetForegroundWindow(front) != FALSE;
+  NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, front, OBJID_WINDOW, CHILDID_SELF);
+  RECT rect = {};
+  GetWindowRect(front, &rect);
+  reply.Key("front").Value(inFront);
+  reply.Key("rect").Rect(rect);
+}
+
+void Probe::FullScreen(std::istringstream& arguments, JsonWriter& reply) {
+  RECT rect = {};
+  arguments >> rect.left >> rect.top >> rect.right >> rect.bottom;
+  if (!arguments || !RegisterFrontClass())
+    return WriteError(reply, "usage: fullscreen LEFT TOP RIGHT BOTTOM");
+  PutInFront(CreateWindowExA(0, kFrontClass, "full screen", WS_POPUP | WS_VISIBLE, rect.left,
+                             rect.top, rect.right - rect.left, rect.bottom - rect.top, nullptr,
+                             nullptr, GetModuleHandleA(nullptr), nullptr),
+             reply);
+}
+
+void Probe::Maximised(JsonWriter& reply) {
+  if (!RegisterFrontClass())
+    return WriteError(reply, "cannot register the class");
+  const HWND window = CreateWindowExA(0, kFrontClass, "maximised", WS_OVERLAPPEDWINDOW,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (window != nullptr)
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+  PutInFront(window, reply);
+}
+
+void Probe::CloseFront(JsonWriter& reply) {
+  if (front != nullptr)
+    DestroyWindow(front);
+  front = nullptr;
+  const HWND now = GetForegroundWindow();
+  NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, now != nullptr ? now : GetDesktopWindow(), OBJID_WINDOW,
+                 CHILDID_SELF);
+  reply.Key("closed").Value(true);
+}
+
+void Probe::StackingOrder(std::istringstream& arguments, JsonWriter& reply) {
+  const ProgramProcess* program = Program(arguments);
+  if (program == nullptr)
+    return WriteError(reply, "no such program");
+  reply.Key("windows").BeginArray();
+  for (HWND hwnd = GetTopWindow(nullptr); hwnd != nullptr; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    const bool probes = hwnd == front;
+    if (!IsWindowVisible(hwnd) || (!probes && process != program->id()))
+      continue;
+    reply.BeginObject();
+    reply.Key("class").Value(ClassOf(hwnd));
+    reply.Key("topmost").Value((GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+    reply.Key("probe").Value(probes);
+    reply.EndObject();
   }
   reply.EndArray();
 }
