@@ -30,7 +30,8 @@ class Probe {
   void Region(std::istringstream& arguments, JsonWriter& reply);
   void Splash(std::istringstream& arguments, JsonWriter& reply);
   void Menu(JsonWriter& reply);
-  void Find(std::istringstream& arguments, JsonWriter& reply);  // any program's window
+  // Any program's visible window of a class: its rectangle and its process.
+  void Find(std::istringstream& arguments, JsonWriter& reply);
   void Foreground(JsonWriter& reply);
   void Activate(std::istringstream& arguments, JsonWriter& reply);
   void ClickTaskbarButton(std::istringstream& arguments, JsonWriter& reply);
