@@ -1,4 +1,4 @@
-"""The toy on a real two-monitor display. Inside the test run's X display a nested X server
+"""The toy on a real two-monitor display. Inside a virtual X display of its own a nested X server
 (Xephyr) shows a 1024 x 768 screen and an 800 x 600 one, joined by Xinerama, with RandR off, so
 that Wine reports two monitors: (0, 0)-(1024, 768), the primary, and (1024, 0)-(1824, 600). The
 toy runs there in a Wine prefix of its own without Wine's virtual desktop, which is always one
@@ -10,23 +10,39 @@ import os
 import unittest
 
 from score import ScoreReader
-from own_display import OwnDisplay, OwnDisplayTestCase
+from own_display import OwnDisplay, OwnDisplayTestCase, XServer
 from toy import BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net
 
 PRIMARY = (0, 0, 1024, 768)
 SECOND = (1024, 0, 1824, 600)
 SCREENS = ["-screen", "1024x768", "-screen", "800x600"]
+HOST_SCREEN = "1920x800x24"  # the virtual display the nested server's window stands on
 HOOP_ON_SECOND = (1250, 150)  # where the backboard is dragged: the whole hoop on the second
 FLOOR_OF_SECOND = SECOND[3] - BALL_SIZE
 EDGE_BESIDE_SECOND = PRIMARY[2] - BALL_SIZE  # the ball's x against the primary's right edge
 
 
 class TwoMonitorDisplay(OwnDisplay):
-    """A nested X server with two screens, and a Wine prefix of its own that runs on it."""
+    """A nested X server with two screens, and a Wine prefix of its own that runs on it. Its
+    window stands on a virtual display of its own, where no screenshot of the test run's display
+    catches it; should either server die, both are replaced."""
 
     def __init__(self, prefix):
-        super().__init__(prefix, ["Xephyr", *SCREENS, "+xinerama", "-extension", "RANDR", "-ac",
-                                  "-nolisten", "tcp"])
+        self.host = XServer(["Xvfb", "-screen", "0", HOST_SCREEN, "-nolisten", "tcp"])
+        try:
+            super().__init__(prefix, ["Xephyr", *SCREENS, "+xinerama", "-extension", "RANDR",
+                                      "-ac", "-nolisten", "tcp"],
+                             server_environment=dict(os.environ, DISPLAY=self.host.display))
+        except BaseException:
+            self.host.stop()
+            raise
+
+    def alive(self):
+        return super().alive() and self.host.alive()
+
+    def close(self):
+        super().close()
+        self.host.stop()
 
 
 class TwoMonitorJourney(OwnDisplayTestCase):
