@@ -30,8 +30,9 @@ kestrow_make_prefix() {
   local prefix=$1 log status=0
   log=$(mktemp)
   mkdir -p "$prefix"
-  trap "WINEPREFIX=$(printf %q "$prefix") wineserver -k 2>/dev/null; rm -rf $(printf %q "$prefix"); \
-    exit 130" INT TERM
+  local quoted
+  quoted=$(printf %q "$prefix")
+  trap "WINEPREFIX=$quoted wineserver -k 2>/dev/null || true; rm -rf $quoted; exit 130" INT TERM
   (unset DISPLAY WAYLAND_DISPLAY && WINEPREFIX=$prefix wineboot --init && \
     WINEPREFIX=$prefix wineserver -w) >"$log" 2>&1 || status=$?
   trap - INT TERM
