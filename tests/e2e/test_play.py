@@ -82,6 +82,10 @@ fi
 exit {status}
 """
 
+# Short-lived processes started while the toy is looked for, many of which end during the look.
+CHURN_LOOKS = 20
+CHURN_PROCESSES = 30
+
 SCREEN = ["-screen", "0", "1024x768x24", "-nolisten", "tcp"]
 FIRST_RUN_TIMEOUT = 300.0  # seconds to the toy's start when the prefix is made, on a busy machine
 START_TIMEOUT = 120.0  # seconds to the toy's start in a prefix already made, and to its splash
@@ -273,6 +277,12 @@ class RunningToyTest(unittest.TestCase):
         self.start("C:\\users\\me\\AppData\\Local\\Programs\\Kestrow Basketball\\KESTROW.EXE   ",
                    self.PREFIX)
         self.assertTrue(self.running())
+
+    def test_processes_that_end_during_the_look_are_passed_over_quietly(self):
+        churn = (f'source "{PLAY}"; found=""; for look in $(seq {CHURN_LOOKS}); do '
+                 f'for n in $(seq {CHURN_PROCESSES}); do sleep 0.0$((n % 10)) & done; '
+                 f'kestrow_toy_running "$1" && found=1; done; wait; echo "found=$found"')
+        self.assertEqual(bash(churn, self.PREFIX), (0, "found=\n", ""))
 
 
 class PlayJourney(unittest.TestCase):
