@@ -112,9 +112,12 @@ class OwnDisplay:
                        stderr=subprocess.DEVNULL, check=check)
 
     def close(self):
-        """Ends every Wine process of the prefix (a probe among them) and the server."""
+        """Ends every Wine process of the prefix (a probe among them) and the server, and removes
+        the prefix: well over a gigabyte, which a machine of many test runs runs out of."""
         subprocess.run(["wineserver", "-k"], env=self.environment, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.environment, stderr=subprocess.DEVNULL)
         self.x_server.stop()
+        shutil.rmtree(self.prefix, ignore_errors=True)
 
 
 class _HeldOutcome(unittest.TestResult):
