@@ -22,17 +22,20 @@ kestrow_prepare_prefix() {
   fi
 }
 
-# kestrow_make_prefix DIR: Wine's first start in a new prefix, which takes most of a minute. It is
-# made without the X display: with one, Wine starts its desktop there for nothing, and takes half
-# as long again. What Wine says is shown only if it fails; a prefix left half made (by a failure
+# kestrow_make_prefix DIR: Wine's first start in a new prefix, the longest step of a first run (a
+# quarter of a minute to a minute). It is made without the X display: with one, Wine starts its
+# desktop there for nothing, and takes half as long again. What Wine says is shown only if it fails; a prefix left half made (by a failure
 # or Ctrl-C) is removed, so that the next run makes it afresh.
 kestrow_make_prefix() {
   local prefix=$1 log status=0
   log=$(mktemp)
   mkdir -p "$prefix"
-  local quoted
-  quoted=$(printf %q "$prefix")
-  trap "WINEPREFIX=$quoted wineserver -k 2>/dev/null || true; rm -rf $quoted; exit 130" INT TERM
+  local quoted_prefix quoted_log
+  quoted_prefix=$(printf %q "$prefix")
+  quoted_log=$(printf %q "$log")
+  trap "WINEPREFIX=$quoted_prefix wineserver -k 2>/dev/null || true
+    rm -rf $quoted_prefix $quoted_log
+    exit 130" INT TERM
   (unset DISPLAY WAYLAND_DISPLAY && WINEPREFIX=$prefix wineboot --init && \
     WINEPREFIX=$prefix wineserver -w) >"$log" 2>&1 || status=$?
   trap - INT TERM
