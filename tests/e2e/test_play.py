@@ -18,10 +18,11 @@ from desktop import Desktop
 from own_display import XServer
 from probe import Probe
 from session import BIN_DIR, ROOT
-from toy import BACKBOARD, centre, wait_until
+from toy import BACKBOARD, REACTION_TIMEOUT, centre, wait_until
 
 PLAY = os.path.join(ROOT, "tools", "play")
 PREFIX_FUNCTIONS = os.path.join(ROOT, "tools", "prefix.sh")
+AS_THE_TOOLS_RUN = "set -euo pipefail"  # as tools/play, tools/test and the others source them
 
 # The commands tools/play may start on its way: each stand-in writes its name and arguments to
 # the log and fails.
@@ -79,6 +80,7 @@ fi
 if [ {name} = xprop ]; then
   printf '%s\n' '{xprop}'
 fi
+sleep {pause}
 exit {status}
 """
 
@@ -120,19 +122,21 @@ def play_function(name, *arguments, environment=None):
 
 class StandIns:
     """A folder of stand-ins for the commands tools/play may start, first on the PATH: each
-    writes its command line to a log (a reg file that "wine reg import" is given, whole) and
-    exits with the status that fail names for it, 1 by default."""
+    writes its command line to a log (a reg file that "wine reg import" is given, whole), takes
+    the seconds that pause names for it, none by default, and exits with the status that fail
+    names for it, 1 by default."""
 
-    def __init__(self, folder, fail=None, xprop=""):
+    def __init__(self, folder, fail=None, xprop="", pause=None):
         self.bin = os.path.join(folder, "bin")
         self.log = os.path.join(folder, "calls")
         os.makedirs(self.bin)
         fail = {name: 1 for name in STAND_INS} | (fail or {})
+        pause = {name: 0 for name in STAND_INS} | (pause or {})
         for name in STAND_INS:
             path = os.path.join(self.bin, name)
             with open(path, "w") as script:
                 script.write(STAND_IN.format(name=name, log=self.log, xprop=xprop,
-                                             status=fail[name]))
+                                             pause=pause[name], status=fail[name]))
             os.chmod(path, 0o755)
         self.environment = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"])
 
@@ -193,7 +197,7 @@ class PlayPrefixTest(unittest.TestCase):
 
     def run_functions(self, script, stand_ins=None):
         stand_ins = stand_ins or self.stand_ins
-        return bash(f'source "{PREFIX_FUNCTIONS}" && {script}', self.prefix,
+        return bash(f'{AS_THE_TOOLS_RUN} && source "{PREFIX_FUNCTIONS}" && {script}', self.prefix,
                     environment=dict(stand_ins.environment, DISPLAY=":7"))
 
     def user_reg(self):
@@ -244,6 +248,20 @@ class PlayPrefixTest(unittest.TestCase):
         self.assertEqual(self.run_functions('kestrow_prepare_prefix "$1"'), (0, "", ""))
         self.assertEqual(self.stand_ins.calls(),
                          ["wineboot --init DISPLAY=", "wineserver -w DISPLAY="])
+
+    def test_a_prefix_whose_making_is_cut_short_by_ctrl_c_is_removed(self):
+        shutil.rmtree(self.prefix)
+        stand_ins = StandIns(os.path.join(self.folder, "slow"), fail={"wineboot": 0},
+                             pause={"wineboot": 60})
+        making = subprocess.Popen(
+            ["bash", "-c", f'{AS_THE_TOOLS_RUN} && source "{PREFIX_FUNCTIONS}" && '
+             'kestrow_prepare_prefix "$1"', "bash", self.prefix], env=stand_ins.environment,
+            start_new_session=True, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        self.addCleanup(lambda: making.poll() is not None or (making.kill(), making.wait()))
+        self.assertTrue(wait_until(lambda: stand_ins.calls(), REACTION_TIMEOUT), "Wine starts")
+        os.killpg(making.pid, signal.SIGINT)
+        self.assertEqual(making.wait(REACTION_TIMEOUT), 130)
+        self.assertFalse(os.path.exists(self.prefix), "the next run makes it afresh")
 
     def test_a_prefix_wine_could_not_make_is_removed(self):
         shutil.rmtree(self.prefix)
