@@ -20,6 +20,10 @@ HOST_SCREEN = "1920x800x24"  # the virtual display the nested server's window st
 HOOP_ON_SECOND = (1250, 150)  # where the backboard is dragged: the whole hoop on the second
 FLOOR_OF_SECOND = SECOND[3] - BALL_SIZE
 EDGE_BESIDE_SECOND = PRIMARY[2] - BALL_SIZE  # the ball's x against the primary's right edge
+# The last stretch of a roll along the primary's floor towards that edge. A throw takes the speed
+# of the drag's last stretch, which a busy machine stretches in time (each X event is a program
+# of its own): one of 15 pixels was seen to roll short of the edge there, 124 pixels away.
+ROLL = (30, 0)
 
 
 class TwoMonitorDisplay(OwnDisplay):
@@ -93,7 +97,7 @@ class TwoMonitorJourney(OwnDisplayTestCase):
     def test_a_ball_rolling_on_the_primarys_floor_bounces_off_the_edge_beside_the_second(self):
         toy = self.play()
         floor = PRIMARY[3] - BALL_SIZE
-        toy.throw((850, floor), (15, 0))
+        toy.throw((850, floor), ROLL)
         path = toy.trace_to_rest()
         xs = [x for _, x, _ in path]
         self.assertEqual(max(xs), EDGE_BESIDE_SECOND, f"it meets the edge: {path[::4]}")
