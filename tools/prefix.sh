@@ -24,20 +24,25 @@ kestrow_prepare_prefix() {
 
 # kestrow_make_prefix DIR: Wine's first start in a new prefix, the longest step of a first run (a
 # quarter of a minute to a minute). It is made without the X display: with one, Wine starts its
-# desktop there for nothing, and takes half as long again. What Wine says is shown only if it fails; a prefix left half made (by a failure
-# or Ctrl-C) is removed, so that the next run makes it afresh.
+# desktop there for nothing, and takes half as long again. What Wine says is shown only if it
+# fails; a prefix left half made (by a failure or Ctrl-C) is removed, so that the next run makes it
+# afresh.
 kestrow_make_prefix() {
-  local prefix=$1 log status=0
+  local prefix=$1 log status=0 making=""
   log=$(mktemp)
   mkdir -p "$prefix"
-  local quoted_prefix quoted_log
-  quoted_prefix=$(printf %q "$prefix")
-  quoted_log=$(printf %q "$log")
-  trap "WINEPREFIX=$quoted_prefix wineserver -k 2>/dev/null || true
-    rm -rf $quoted_prefix $quoted_log
-    exit 130" INT TERM
-  (unset DISPLAY WAYLAND_DISPLAY && WINEPREFIX=$prefix wineboot --init && \
-    WINEPREFIX=$prefix wineserver -w) >"$log" 2>&1 || status=$?
+  # Wine works in the background, so that a Ctrl-C is taken at once, and not only once Wine has
+  # done.
+  trap '[ -z "$making" ] || { kill "$making" 2>/dev/null; wait "$making"; } || true
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    rm -rf "$prefix" "$log"
+    exit 130' INT TERM
+  (unset DISPLAY WAYLAND_DISPLAY && WINEPREFIX=$prefix exec wineboot --init) >"$log" 2>&1 &
+  making=$!
+  wait "$making" || status=$?
+  if [ "$status" -eq 0 ]; then
+    WINEPREFIX=$prefix wineserver -w >>"$log" 2>&1 || status=$?
+  fi
   trap - INT TERM
   if [ "$status" -ne 0 ]; then
     cat "$log" >&2

@@ -80,7 +80,9 @@ fi
 if [ {name} = xprop ]; then
   printf '%s\n' '{xprop}'
 fi
-sleep {pause}
+if [ {pause} -gt 0 ]; then
+  exec sleep {pause}
+fi
 exit {status}
 """
 
@@ -246,8 +248,10 @@ class PlayPrefixTest(unittest.TestCase):
     def test_a_new_prefix_is_made_without_the_display(self):
         shutil.rmtree(self.prefix)
         self.assertEqual(self.run_functions('kestrow_prepare_prefix "$1"'), (0, "", ""))
-        self.assertEqual(self.stand_ins.calls(),
-                         ["wineboot --init DISPLAY=", "wineserver -w DISPLAY="])
+        calls = self.stand_ins.calls()
+        self.assertEqual([call.split(" DISPLAY=")[0] for call in calls],
+                         ["wineboot --init", "wineserver -w"])
+        self.assertEqual(calls[0], "wineboot --init DISPLAY=", "Wine's first start sees no display")
 
     def test_a_prefix_whose_making_is_cut_short_by_ctrl_c_is_removed(self):
         shutil.rmtree(self.prefix)
