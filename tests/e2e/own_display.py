@@ -9,6 +9,7 @@ import select
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -98,8 +99,15 @@ class OwnDisplay:
         without_display = {k: v for k, v in self.environment.items() if k != "DISPLAY"}
         try:
             for command in (["wineboot", "--init"], ["wineserver", "-w"]):
-                subprocess.run(command, env=without_display, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, check=True)
+                # Through a file: the processes Wine starts keep their output open after it ends.
+                with tempfile.TemporaryFile("w+", errors="replace") as output:
+                    code = subprocess.run(command, env=without_display, stdout=output,
+                                          stderr=subprocess.STDOUT).returncode
+                    output.seek(0)
+                    said = output.read().strip().splitlines()[-LOG_LINES:]
+                if code != 0:
+                    raise RuntimeError(f"{' '.join(command)} ended with exit code {code}: "
+                                       f"{' | '.join(said) or 'no word'}")
         except BaseException:
             self.close()
             raise

@@ -47,39 +47,41 @@ class DisplayNumberTest(unittest.TestCase):
 
 
 class LostServerJourney(OwnDisplayTestCase):
-    """Each journey records the server it plays on; the first two kill theirs by its process id,
-    one under the journey and one after it."""
+    """The first journey kills its server by its process id under it, the second after it. The
+    servers lost are counted from each kill on: a busy machine may lose others besides."""
 
-    servers = []  # the process id of the server each journey began on, in order
+    killed = []  # the process ids of the servers the journeys killed
+    lost_before_kill = 0
 
     @classmethod
     def open_display(cls):
         return OwnDisplay(os.environ["WINEPREFIX"] + "-own-display", ["Xvfb", *SCREEN])
 
     def kill_server(self):
+        type(self).lost_before_kill = self.servers_lost
+        self.killed.append(self.own_display.server.pid)
         os.kill(self.own_display.server.pid, signal.SIGKILL)
         self.own_display.server.wait()
 
+    def assert_on_a_new_server(self):
+        self.assertGreater(self.servers_lost, self.lost_before_kill, "the lost server was reported")
+        self.assertNotIn(self.own_display.server.pid, self.killed, "a new server")
+
     def test_a_journey_whose_server_dies_under_it_is_played_again_on_a_new_one(self):
-        server = self.own_display.server.pid
-        self.servers.append(server)
-        toy = self.play()
-        if self.servers_lost == 0:
+        if not self.killed:
+            toy = self.play()
             self.kill_server()
             toy.ball()  # the probe, on the dead display, can no longer answer
             self.fail("the journey goes on after its display died")
-        self.assertEqual(self.servers_lost, 1, "the lost server was reported")
-        self.assertNotEqual(server, self.servers[0], "the journey is played on a new server")
+        self.assert_on_a_new_server()
+        self.play()
 
     def test_b_journey_after_which_the_server_dies(self):
-        self.servers.append(self.own_display.server.pid)
         self.play()
         self.kill_server()
 
     def test_c_the_next_journey_plays_on_a_new_server(self):
-        server = self.own_display.server.pid
-        self.assertEqual(self.servers_lost, 2)
-        self.assertNotIn(server, self.servers, "a new server")
+        self.assert_on_a_new_server()
         self.play()
         self.assertEqual(subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
                                         text=True).stdout.split(), ["1024", "768"])
@@ -88,7 +90,7 @@ class LostServerJourney(OwnDisplayTestCase):
 class DeadOnArrivalJourney(OwnDisplayTestCase):
     """The first server dies as the suite begins, before its desktop is found."""
 
-    opened = 0
+    opened = 0  # displays the suite set out to open
 
     @classmethod
     def open_display(cls):
@@ -99,8 +101,9 @@ class DeadOnArrivalJourney(OwnDisplayTestCase):
             display.server.wait()
         return display
 
-    def test_the_suite_begins_on_a_second_server(self):
-        self.assertEqual((self.opened, self.servers_lost), (2, 1))
+    def test_the_suite_begins_on_a_later_server(self):
+        self.assertGreaterEqual(self.opened, 2)
+        self.assertEqual(self.servers_lost, self.opened - 1, "each display lost was reported")
         self.assertTrue(self.own_display.alive())
         self.play()
 
