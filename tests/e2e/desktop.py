@@ -8,6 +8,9 @@ import time
 from PIL import ImageGrab
 
 
+GEOMETRY_TIMEOUT = 30.0  # seconds for the display to answer, on a busy machine
+
+
 class Desktop:
     def __init__(self):
         self.display = os.environ["DISPLAY"]
@@ -18,15 +21,27 @@ class Desktop:
         size; the whole X screen when Wine runs without a virtual desktop."""
         found = subprocess.run(["xdotool", "search", "--name", "Wine desktop"],
                                capture_output=True, text=True).stdout.split()
-        window = found[0] if found else subprocess.run(
-            ["xdotool", "getdisplaygeometry"], capture_output=True, text=True).stdout.split()
         if not found:
-            return (0, 0), (int(window[0]), int(window[1]))
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+            return (0, 0), self._screen_size()
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[0]],
                                   capture_output=True, text=True, check=True).stdout
         values = dict(line.split("=", 1) for line in geometry.split())
         return ((int(values["X"]), int(values["Y"])),
                 (int(values["WIDTH"]), int(values["HEIGHT"])))
+
+    def _screen_size(self):
+        """The X screen's width and height, asked again while the display does not answer."""
+        deadline = time.monotonic() + GEOMETRY_TIMEOUT
+        while True:
+            answer = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                    text=True)
+            size = answer.stdout.split()
+            if answer.returncode == 0 and len(size) == 2:
+                return int(size[0]), int(size[1])
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"the X display {self.display} gives no size: "
+                                   f"{answer.stderr.strip() or 'no answer'}")
+            time.sleep(0.5)
 
     def _xdotool(self, *arguments):
         subprocess.run(["xdotool", *[str(a) for a in arguments]], check=True)

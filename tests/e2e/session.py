@@ -28,6 +28,8 @@ class ToyTestCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.probe = Probe(BIN_DIR)
+        # Once the probe answers, Wine's desktop, which its start makes, is there to be found.
+        cls.probe.ask("workarea")
         cls.desktop = Desktop()
 
     @classmethod

@@ -5,7 +5,7 @@ import unittest
 
 from recording import Recording, Watch
 from session import ToyTestCase, resource_ids
-from toy import BALL_SIZE, wait_until
+from toy import BALL_SIZE, REST_TIMEOUT, wait_until
 
 IDS = resource_ids()
 ENDS_SILENTLY = [("bitmap", IDS["IDB_BALL"]), ("bitmap", IDS["IDB_BACKBOARD"]),
@@ -62,7 +62,7 @@ class WorkAreaTest(ToyTestCase):
             with self.subTest(how):
                 watch = Watch(Recording())
                 self.assertTrue(self.probe.ask("set-workarea", toy.program, *floor_area)["set"])
-                rest = wait_until(lambda: self.resting_on(toy, floor_area[3]), 10.0, 0.1)
+                rest = wait_until(lambda: self.resting_on(toy, floor_area[3]), REST_TIMEOUT, 0.1)
                 self.assertTrue(rest, f"the ball rests on {floor_area[3]}: {toy.ball()}")
                 heard = [name for _, name in watch.stop().sounds()]
                 self.assertIn("floor", heard, "it lands with the floor sound")

@@ -9,8 +9,8 @@ from recording import BASKET_SOUNDS, Recording, Watch
 from score import ScoreReader
 from session import ToyTestCase
 from toy import (APP, BACKBOARD, BALL, BALL_SIZE, BASKET_LEFT, EXIT_ITEM, FAR_FROM_HOOP,
-                 LEFT_RIM_DROP, NET, NET_OFFSET, RESET_SCORE_ITEM, SCOREBOARD, SCOREBOARD_OFFSET,
-                 SCORING_STEP, SOUND_ITEM, SPRITES, TOY_CLASSES, drop_over_net,
+                 LEFT_RIM_DROP, NET, NET_OFFSET, REACTION_TIMEOUT, RESET_SCORE_ITEM, SCOREBOARD,
+                 SCOREBOARD_OFFSET, SCORING_STEP, SOUND_ITEM, SPRITES, TOY_CLASSES, drop_over_net,
                  floor_contacts, offset, scoring_launch, wait_until)
 
 # The left rim's span and the hoop's top, from the backboard's top-left.
@@ -20,10 +20,10 @@ STEP_TRAVEL = 30  # pixels a falling or rising ball may cover between two looks 
 GUARD_SECONDS = 3.3  # after a basket sound starts, every effect is dropped for this long
 TIMING_SLACK = 0.25  # seconds; how far apart a bounce and its sound in the recording may be
 PLAY_LATENCY = 1.0  # seconds; the most that Wine takes to start a sound on a new device
-SHOW_TIMEOUT = 5.0  # seconds for windows to hide or show after the taskbar button or a copy
+SHOW_TIMEOUT = 10.0  # seconds for windows to hide or show after the taskbar button or a copy
 FREE_DESKTOP = (900, 100)  # a point of the desktop clear of the toy's windows
 HAND_HOT_SPOT = (10, 5)  # the pointing hand's fingertip
-CURSOR_TIMEOUT = 2.0  # seconds for the pointer to take a window's cursor
+CURSOR_TIMEOUT = 5.0  # seconds for the pointer to take a window's cursor
 CURSOR_SETTLE = 0.5  # seconds after which the pointer surely shows the cursor of where it is
 HARD_THROW = ((300, 550), (90, -80))  # launch and last stretch of a throw away from the hoop
 MIN_PLACES_PER_SECOND = 50  # in flight, on the 60 Hz display
@@ -154,10 +154,11 @@ class BackboardDragJourney(ToyTestCase):
         self.desktop.press()
         self.desktop.glide([(grip[0] + 10, grip[1] + 5), (grip[0] + 20, grip[1] + 10)])
         dragged = [board[0] + 20, board[1] + 10]
-        self.assertTrue(wait_until(lambda: toy.rect(BACKBOARD)[:2] == dragged, 5.0))
+        self.assertTrue(wait_until(lambda: toy.rect(BACKBOARD)[:2] == dragged, REACTION_TIMEOUT))
         # A right press in the middle of the drag opens the menu, which takes the mouse.
         self.desktop.press(button=3)
-        self.assertTrue(wait_until(lambda: self.probe.ask("menu")["rect"], 5.0), "the menu opens")
+        self.assertTrue(wait_until(lambda: self.probe.ask("menu")["rect"], REACTION_TIMEOUT),
+                        "the menu opens")
         self.assertTrue(toy.close_menu())
         self.desktop.release(button=3)
         # The left button comes up away from the toy; then the pointer passes over the board.
@@ -222,7 +223,8 @@ class SoundJourney(ToyTestCase):
         watch = Watch(recording)
         toy = self.start_toy()
         self.assertIsNotNone(toy.wait_for_splash())
-        self.assertTrue(wait_until(watch.first_growth, 5.0), "a sound plays during the splash")
+        self.assertTrue(wait_until(watch.first_growth, REACTION_TIMEOUT),
+                        "a sound plays during the splash")
         self.assertIsNotNone(toy.splash_rect(), "while the splash is still up")
         toy.dismiss_splash()
         toy.wait_for_toy()
@@ -280,7 +282,7 @@ class EscJourney(ToyTestCase):
             self.probe.ask("activate", toy.program, APP)
         else:
             self.desktop.click(*toy.point_inside(name))
-        wait_until(lambda: self.probe.ask("foreground")["class"] == name, 5.0)
+        wait_until(lambda: self.probe.ask("foreground")["class"] == name, SHOW_TIMEOUT)
 
 
 class CopiesJourney(ToyTestCase):
@@ -295,7 +297,8 @@ class CopiesJourney(ToyTestCase):
         self.assertEqual(second.exit_code(), 0)
         print(f"\nthe second copy ended {time.monotonic() - started:.2f} s after it started")
         self.assertTrue(first.running())
-        forward = wait_until(lambda: self.probe.ask("foreground")["pid"] == first.pid, 5.0)
+        forward = wait_until(lambda: self.probe.ask("foreground")["pid"] == first.pid,
+                             SHOW_TIMEOUT)
         self.assertTrue(forward, "the first copy comes forward")
         self.assertEqual(self.probe.ask("foreground")["class"], BACKBOARD)
 

@@ -72,10 +72,10 @@ class LayoutDisplay(OwnDisplay):
         config = os.path.join(self.folder, "xorg.conf")
         with open(config, "w") as out:
             out.write(configuration(screens))
-        super().__init__(prefix, ["Xorg", "-config", config, "-logfile",
-                                  os.path.join(self.folder, "xorg.log"), "-noreset",
+        log = os.path.join(self.folder, "xorg.log")
+        super().__init__(prefix, ["Xorg", "-config", config, "-logfile", log, "-noreset",
                                   "-novtswitch", "-sharevts", "+xinerama", "-extension", "RANDR",
-                                  "-ac", "-nolisten", "tcp"])
+                                  "-ac", "-nolisten", "tcp"], log)
         self.wine("wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "UseXVidMode",
                   "/d", "N", "/f")
         self.wine("wineserver", "-w")

@@ -1,4 +1,4 @@
-"""The toy on a real two-monitor display. Inside the test run's X display a nested X server
+"""The toy on a real two-monitor display. Inside a virtual X display of its own a nested X server
 (Xephyr) shows a 1024 x 768 screen and an 800 x 600 one, joined by Xinerama, with RandR off, so
 that Wine reports two monitors: (0, 0)-(1024, 768), the primary, and (1024, 0)-(1824, 600). The
 toy runs there in a Wine prefix of its own without Wine's virtual desktop, which is always one
@@ -17,13 +17,14 @@ from probe import Probe
 from recording import Recording
 from score import ScoreReader
 from session import BIN_DIR
-from own_display import OwnDisplay, OwnDisplayTestCase
+from own_display import OwnDisplay, OwnDisplayTestCase, XServer
 from toy import (ALWAYS_ON_TOP_ITEM, BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net,
                  wait_until)
 
 PRIMARY = (0, 0, 1024, 768)
 SECOND = (1024, 0, 1824, 600)
 SCREENS = ["-screen", "1024x768", "-screen", "800x600"]
+HOST_SCREEN = "1920x800x24"  # the virtual display the nested server's window stands on
 HOOP_ON_SECOND = (1250, 150)  # where the backboard is dragged: the whole hoop on the second
 FLOOR_OF_SECOND = SECOND[3] - BALL_SIZE
 EDGE_BESIDE_SECOND = PRIMARY[2] - BALL_SIZE  # the ball's x against the primary's right edge
@@ -31,14 +32,33 @@ START_CORNER = [100, 150]
 ONE_MONITOR = "1024x768"  # Wine's virtual desktop on the run's own display: one monitor
 DROP_ON_PRIMARY = (700, 100)  # clear of the hoop at its start
 RESTACK_TIMEOUT = 2.0  # seconds
+# The last stretch of a roll along the primary's floor towards that edge. A throw takes the speed
+# of the drag's last stretch, which a busy machine stretches in time (each X event is a program
+# of its own): one of 15 pixels was seen to roll short of the edge there, 124 pixels away.
+ROLL = (30, 0)
 
 
 class TwoMonitorDisplay(OwnDisplay):
-    """A nested X server with two screens, and a Wine prefix of its own that runs on it."""
+    """A nested X server with two screens, and a Wine prefix of its own that runs on it. Its
+    window stands on a virtual display of its own, where no screenshot of the test run's display
+    catches it; should either server die, both are replaced."""
 
     def __init__(self, prefix):
-        super().__init__(prefix, ["Xephyr", *SCREENS, "+xinerama", "-extension", "RANDR", "-ac",
-                                  "-nolisten", "tcp"])
+        self.host = XServer(["Xvfb", "-screen", "0", HOST_SCREEN, "-nolisten", "tcp"])
+        try:
+            super().__init__(prefix, ["Xephyr", *SCREENS, "+xinerama", "-extension", "RANDR",
+                                      "-ac", "-nolisten", "tcp"],
+                             server_environment=dict(os.environ, DISPLAY=self.host.display))
+        except BaseException:
+            self.host.stop()
+            raise
+
+    def alive(self):
+        return super().alive() and self.host.alive()
+
+    def close(self):
+        super().close()
+        self.host.stop()
 
 
 class TwoMonitorJourney(OwnDisplayTestCase):
@@ -89,7 +109,7 @@ class TwoMonitorJourney(OwnDisplayTestCase):
     def test_a_ball_rolling_on_the_primarys_floor_bounces_off_the_edge_beside_the_second(self):
         toy = self.play()
         floor = PRIMARY[3] - BALL_SIZE
-        toy.throw((850, floor), (15, 0))
+        toy.throw((850, floor), ROLL)
         path = toy.trace_to_rest()
         xs = [x for _, x, _ in path]
         self.assertEqual(max(xs), EDGE_BESIDE_SECOND, f"it meets the edge: {path[::4]}")

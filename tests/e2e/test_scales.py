@@ -14,7 +14,8 @@ from PIL import Image
 from cursor import CursorReader, drawn_hand
 from own_display import OwnDisplay, OwnDisplayTestCase
 from session import ROOT
-from toy import APP, BACKBOARD, BALL, BALL_HALF, NET, SCOREBOARD, SPRITES, wait_until
+from toy import (APP, BACKBOARD, BALL, BALL_HALF, NET, REACTION_TIMEOUT, SCOREBOARD, SPRITES,
+                 wait_until)
 
 BASE_SCREEN = (1024, 768)
 # The 96-dpi toy, in pixels at 100 %.
@@ -218,14 +219,14 @@ class ScaleJourney(OwnDisplayTestCase):
         self.assertEqual(rest[0], x, "it falls centred under the hoop")
         self.assertEqual(rest[3], self.work_area()[3])
         self.assertTrue(wait_until(
-            lambda: self.desktop.screenshot(scoreboard).tobytes() != score_before, 3.0),
-            "the scoreboard shows the new score")
+            lambda: self.desktop.screenshot(scoreboard).tobytes() != score_before,
+            REACTION_TIMEOUT), "the scoreboard shows the new score")
 
     def assert_the_drag_moves_the_assembly(self, toy):
         before = {name: toy.rect(name) for name in (BACKBOARD, NET, SCOREBOARD)}
         toy.drag_backboard(self.length(120), self.length(60),
                            grip=(self.length(93), self.length(60)))
-        moved = wait_until(lambda: toy.rect(BACKBOARD) != before[BACKBOARD], 3.0)
+        moved = wait_until(lambda: toy.rect(BACKBOARD) != before[BACKBOARD], REACTION_TIMEOUT)
         self.assertTrue(moved, "the backboard moved")
         board = toy.rect(BACKBOARD)
         dx, dy = board[0] - before[BACKBOARD][0], board[1] - before[BACKBOARD][1]

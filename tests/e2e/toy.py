@@ -35,11 +35,14 @@ LEFT_RIM_DROP = (120, 60)
 FAR_FROM_HOOP = (650, 300)
 BASKET_LEFT = 67  # where a basket puts the ball's left edge, from the backboard's
 
-START_TIMEOUT = 30.0  # seconds; Wine starts a program slowly the first time
+# Waits for what should come: generous, since a machine busy with other builds and Wine runs
+# answers slowly; a wait that passes ends as soon as its condition holds.
+START_TIMEOUT = 60.0  # seconds; Wine starts a program slowly the first time
 EXIT_TIMEOUT = 10.0
 SPLASH_CLICKS = 3
-SPLASH_CLICK_WAIT = 3.0  # seconds for the splash to go after a click
+SPLASH_CLICK_WAIT = 5.0  # seconds for the splash to go after a click
 REST_TIMEOUT = 30.0
+REACTION_TIMEOUT = 10.0  # seconds for the toy to show what it was asked to: a grab, a drag, a menu
 POLL = 0.02
 
 
@@ -250,7 +253,7 @@ class Toy:
         x, y = centre(self.ball())
         self.desktop.move(x, y)
         self.desktop.press()
-        return wait_until(lambda: centre(self.ball()) == (x, y), 2.0)
+        return wait_until(lambda: centre(self.ball()) == (x, y), REACTION_TIMEOUT)
 
     def carry(self, corners, pause=0.03):
         """Drags the held ball so that its top-left corner passes through the points."""
@@ -292,20 +295,20 @@ class Toy:
         time.sleep(0.1)
         self.desktop.release()
         target = [board[0] + dx, board[1] + dy]
-        return wait_until(lambda: self.rect(BACKBOARD)[:2] == target, 5.0)
+        return wait_until(lambda: self.rect(BACKBOARD)[:2] == target, REACTION_TIMEOUT)
 
     def open_menu(self, grip=(93, 60)):
         """Right-clicks the backboard at grip; the menu's rectangle once it shows."""
         board = self.rect(BACKBOARD)
         self.desktop.click(board[0] + grip[0], board[1] + grip[1], button=3)
-        return wait_until(lambda: self.probe.ask("menu")["rect"], 5.0)
+        return wait_until(lambda: self.probe.ask("menu")["rect"], REACTION_TIMEOUT)
 
     def choose(self, item, items=MENU_ITEMS):
         """Opens the menu and clicks its item'th entry; True once the menu has closed."""
         menu = self.open_menu()
         height = (menu[3] - menu[1]) / items
         self.desktop.click((menu[0] + menu[2]) // 2, int(menu[1] + height * (item + 0.5)))
-        return wait_until(lambda: self.probe.ask("menu")["rect"] is None, 5.0)
+        return wait_until(lambda: self.probe.ask("menu")["rect"] is None, REACTION_TIMEOUT)
 
     def menu_items(self, items=MENU_ITEMS):
         """Pictures of the open menu's entries, top to bottom."""
@@ -317,7 +320,7 @@ class Toy:
 
     def close_menu(self):
         self.desktop.key("Escape")
-        return wait_until(lambda: self.probe.ask("menu")["rect"] is None, 5.0)
+        return wait_until(lambda: self.probe.ask("menu")["rect"] is None, REACTION_TIMEOUT)
 
     def check_marks(self):
         """Whether each entry of the menu shows a mark in front of its text, judged from where

@@ -326,11 +326,15 @@ void Probe::Menu(JsonWriter& reply) {
 void Probe::Find(std::istringstream& arguments, JsonWriter& reply) {
   const HWND hwnd = VisibleWindowOfClass(RestOf(arguments).c_str());
   RECT rect = {};
+  DWORD processId = 0;
   reply.Key("rect");
-  if (hwnd != nullptr && GetWindowRect(hwnd, &rect))
+  if (hwnd != nullptr && GetWindowRect(hwnd, &rect)) {
     reply.Rect(rect);
-  else
+    GetWindowThreadProcessId(hwnd, &processId);
+  } else {
     reply.Null();
+  }
+  reply.Key("pid").Value(static_cast<long long>(processId));
 }
 
 void Probe::Dialog(std::istringstream& arguments, JsonWriter& reply) {

@@ -33,7 +33,8 @@ class Probe {
   void Region(std::istringstream& arguments, JsonWriter& reply);
   void Splash(std::istringstream& arguments, JsonWriter& reply);
   void Menu(JsonWriter& reply);
-  void Find(std::istringstream& arguments, JsonWriter& reply);  // any program's window
+  // Any program's visible window of a class: its rectangle and its process.
+  void Find(std::istringstream& arguments, JsonWriter& reply);
   // "dialog TITLE": any program's visible dialog whose title begins with TITLE, such as an
   // installer's question or page.
   void Dialog(std::istringstream& arguments, JsonWriter& reply);
