@@ -29,10 +29,11 @@ namespace {
 // process.
 constexpr char kSingleCopyMutex[] = "Local\\KestrowBasketball.SingleCopy";
 
-// True when another copy is running, after bringing its backboard forward. A minimised toy is its
-// application window, the backboard's owner, minimised. It is restored as its taskbar button and
-// window menu restore it, which shows the windows it owns again (a plain ShowWindow does not, on
-// every system), and it has been restored by the time the message returns.
+// True when another copy is running, after bringing its backboard forward, or its splash where it
+// shows its splash still. A minimised toy is its application window, the backboard's owner,
+// minimised. It is restored as its taskbar button and window menu restore it, which shows the
+// windows it owns again (a plain ShowWindow does not, on every system), and it has been restored
+// by the time the message returns.
 bool IsAlreadyRunning() {
   const HANDLE lock = CreateMutexA(nullptr, FALSE, kSingleCopyMutex);
   const bool lockHeldElsewhere = lock != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
@@ -43,6 +44,8 @@ bool IsAlreadyRunning() {
     if (app != nullptr && IsIconic(app))
       SendMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
     SetForegroundWindow(backboard);
+  } else if (const HWND splash = SplashScreen::FindShown()) {
+    SetForegroundWindow(splash);
   }
   return lockHeldElsewhere || backboard != nullptr;
 }

@@ -10,6 +10,8 @@ namespace {
 constexpr INT_PTR kClosedResult = IDABORT;
 // The name of the program, as its taskbar button is titled.
 constexpr char kSplashTitle[] = "Kestrow Basketball";
+// The system's class of dialog boxes, which the splash is one of.
+constexpr char kDialogClass[] = "#32770";
 
 const SplashScreen* AttachedSplash(HWND dialog) {
   return reinterpret_cast<const SplashScreen*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
@@ -48,6 +50,10 @@ bool SplashScreen::Show() {
   // Only a close ends the program; a dialog that could not be made lets start-up go on.
   return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SPLASH), owner, SplashDialogProc,
                          reinterpret_cast<LPARAM>(this)) != kClosedResult;
+}
+
+HWND SplashScreen::FindShown() {
+  return FindWindowA(kDialogClass, kSplashTitle);
 }
 
 void SplashScreen::DrawBitmap(HDC hdc) const {

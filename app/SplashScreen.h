@@ -24,6 +24,9 @@ class SplashScreen {
   // Paints the picture into hdc at (0, 0).
   void DrawBitmap(HDC hdc) const;
 
+  // The splash that a copy of the program shows now, found by its title; null if none.
+  static HWND FindShown();
+
   HINSTANCE instance;  // holds the picture and the dialog template
   HWND owner;          // owner of the dialog; null at start-up
   HBITMAP bitmap;      // the picture, null until Show loads it; owned

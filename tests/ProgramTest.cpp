@@ -56,8 +56,8 @@ TEST(ProgramTest, SecondCopyExitsWithZeroAndBringsTheFirstForward) {
   const HWND backboard = first.FindWindowOfClass("backboard");
 
   // Something else is in front when the second copy starts.
-  const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 600, 400, 50,
-                                     50, nullptr, nullptr, nullptr, nullptr);
+  const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 600, 400, 50, 50,
+                                     nullptr, nullptr, nullptr, nullptr);
   SetForegroundWindow(other);
 
   ProgramProcess second;
@@ -72,6 +72,32 @@ TEST(ProgramTest, SecondCopyExitsWithZeroAndBringsTheFirstForward) {
        waited += 50)
     Sleep(50);
   EXPECT_EQ(GetForegroundWindow(), backboard);
+  DestroyWindow(other);
+}
+
+TEST(ProgramTest, SecondCopyStartedAtTheSplashBringsTheSplashForward) {
+  ProgramProcess first;
+  ASSERT_TRUE(first.Start());
+  HWND splash = nullptr;
+  for (DWORD waited = 0; (splash = first.Splash()) == nullptr && waited < kStartTimeoutMs;
+       waited += 50)
+    Sleep(50);
+  ASSERT_NE(splash, nullptr);
+  const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 600, 400, 50, 50,
+                                     nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(other);
+  ASSERT_EQ(GetForegroundWindow(), other);
+
+  ProgramProcess second;
+  ASSERT_TRUE(second.Start());
+  DWORD exitCode = 1;
+  ASSERT_TRUE(second.WaitForExit(kExitTimeoutMs, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(second.TopLevelWindows().empty());
+  for (DWORD waited = 0; GetForegroundWindow() != splash && waited < kExitTimeoutMs; waited += 50)
+    Sleep(50);
+  EXPECT_EQ(GetForegroundWindow(), splash);
+  EXPECT_EQ(first.Splash(), splash) << "the first copy still waits at its splash";
   DestroyWindow(other);
 }
 
