@@ -7,7 +7,7 @@ import time
 import unittest
 
 from session import ToyTestCase
-from toy import BACKBOARD, EXIT_ITEM, wait_until
+from toy import BACKBOARD, EXIT_ITEM, MENU_ITEMS, wait_until
 
 WINDOWS_GONE = 0.5  # seconds from the close to the last window of the toy gone
 PROCESS_GONE = 2.0  # seconds from the close to the end of its process
@@ -27,7 +27,7 @@ class EndChecks:
     def test_exit_in_the_menu_ends_the_toy_at_once(self):
         toy = self.play()
         menu = toy.open_menu()
-        height = (menu[3] - menu[1]) / 3
+        height = (menu[3] - menu[1]) / MENU_ITEMS
         exit_item = ((menu[0] + menu[2]) // 2, int(menu[1] + height * (EXIT_ITEM + 0.5)))
         self.assert_ends_at_once(toy, lambda: self.desktop.click(*exit_item))
 
