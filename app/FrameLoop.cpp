@@ -75,10 +75,9 @@ TimerPeriodCalls timerPeriodCalls = {RealTimeBeginPeriod, RealTimeEndPeriod};
 
 int RunFrameLoop(const std::function<void()>& step,
                  const std::function<bool()>& resting,
-                 const std::function<bool()>& showPicture,
-                 HWND pictureWindow) {
+                 const FramePictures& pictures) {
   FineTimer fineTimer;
-  DisplayPacer pacer(pictureWindow);
+  DisplayPacer pacer(pictures.window);
   MSG msg;
   Stopwatch frameClock;
   bool wasResting = false;
@@ -112,7 +111,10 @@ int RunFrameLoop(const std::function<void()>& step,
       if (elapsed > kStepInterval) {
         step();
         frameClock.Restart();
-        picturesDue = static_cast<bool>(showPicture);
+        // A held ball has none: its drag waits for nothing but input, as without pictures.
+        picturesDue = pictures.due && pictures.due();
+        if (!picturesDue)
+          pacer.Stop();
         continue;
       }
       timeoutMs = MillisecondsToDeadline(kStepInterval - elapsed);
@@ -120,7 +122,7 @@ int RunFrameLoop(const std::function<void()>& step,
     if (!picturesDue) {
       WaitForInput(timeoutMs);
     } else if (pacer.WaitForRefresh(timeoutMs)) {
-      picturesDue = showPicture();
+      picturesDue = pictures.showNow();
       if (!picturesDue)
         pacer.Stop();
     }

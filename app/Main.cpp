@@ -100,6 +100,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   BallPresenter presenter(&ball);
   ball.PresentFlightThrough(&presenter);
   srand(clockCalls.timeGetTime());
-  return RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); },
-                      [&presenter] { return presenter.ShowNow(); }, ball.hwnd);
+  FramePictures pictures;
+  pictures.window = ball.hwnd;
+  pictures.due = [&presenter] { return presenter.PicturesDue(); };
+  pictures.showNow = [&presenter] { return presenter.ShowNow(); };
+  return RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); }, pictures);
 }

@@ -35,13 +35,27 @@ Stopwatch soundGuardClock;
 BOOL(WINAPI* playSoundCall)(LPCSTR, HMODULE, DWORD) = RealPlaySound;
 
 void PlayEffect(int id, HINSTANCE instance) {
+  if (EffectSounds(id))
+    StartEffect(id, instance);
+}
+
+bool EffectSounds(int id) {
   if (!soundEnabled || !SoundGuardOpen())
-    return;
-  playSoundCall(MAKEINTRESOURCEA(id), instance, kPlayFlags);
+    return false;
   if (IsBasketSound(id)) {
     soundGuardClock.Restart();
     soundGuardOpen = false;
   }
+  return true;
+}
+
+void StartEffect(int id, HINSTANCE instance) {
+  playSoundCall(MAKEINTRESOURCEA(id), instance, kPlayFlags);
+}
+
+void TakeBackEffect(int id) {
+  if (IsBasketSound(id))
+    soundGuardOpen = true;
 }
 
 bool SoundGuardOpen() {

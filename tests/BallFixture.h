@@ -22,7 +22,8 @@ class RecordingBall : public Ball {
   };
 
   explicit RecordingBall(Window* owner) : Ball(owner) {}
-  void MoveTo(int x, int y, int frameIndex) override;
+  // Every move of the window, the ball's own (MoveTo) and its presenter's pictures.
+  void ShowPicture(int x, int y, int frameIndex, DisplayScale pictureScale) override;
 
   std::vector<Move> moves;
 };

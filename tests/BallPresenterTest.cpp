@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "ball/BallPresenter.h"
@@ -261,6 +264,389 @@ TEST_F(BallPresenterGrabTest, APressTakesTheBallWhereItIsShown) {
   EXPECT_FALSE(presenter.ShowNow());
   EXPECT_EQ(BallWindowRect().left, shown.left);
   ball->PresentFlightThrough(nullptr);
+}
+
+// ---- Generated flights ---------------------------------------------------------------------
+
+// Many flights, each flown twice under the same clock and the same step moments: shown at once,
+// then through a presenter with a refresh every 1/60 s. Steps come late now and then, some after a
+// pause of many sub-steps (the loop busy, the pictures held up too, or a menu open), some flights
+// drop into the net or onto its rim, and some are grabbed, dragged and thrown.
+constexpr int kGeneratedFlights = 160;
+constexpr double kLongestFlightMs = 4000;
+constexpr double kDrainMs = BallPresenter::kLongestDelayMs + 2 * kRefreshMs;
+constexpr int kBallFrames = 7;
+constexpr int kBoardLeft = 500;  // the fixture's backboard
+constexpr int kBoardBottom = 334;
+
+enum class Happening { kStep, kRefresh, kPress, kMove, kRelease };
+
+struct Moment {
+  double atMs;
+  Happening what;
+  POINT at;  // screen point of the pointer, for the mouse
+};
+
+struct Flight {
+  double x, y, vx, vy;
+  bool shot;
+  std::vector<Moment> moments;  // in time order
+};
+
+// What the ball is after a step, field by field.
+struct StepSeen {
+  int contact;
+  Vector2 position;
+  Vector2 velocity;
+  bool resting;
+  int frame;
+  int score;
+  bool shotInFlight;
+};
+
+bool operator==(const StepSeen& a, const StepSeen& b) {
+  return a.contact == b.contact && a.position.x == b.position.x && a.position.y == b.position.y &&
+         a.velocity.x == b.velocity.x && a.velocity.y == b.velocity.y && a.resting == b.resting &&
+         a.frame == b.frame && a.score == b.score && a.shotInFlight == b.shotInFlight;
+}
+
+void PrintTo(const StepSeen& s, std::ostream* out) {
+  *out << "{contact " << s.contact << ", at (" << s.position.x << ", " << s.position.y << "), v ("
+       << s.velocity.x << ", " << s.velocity.y << ")" << (s.resting ? ", resting" : "")
+       << ", frame " << s.frame << ", score " << s.score << (s.shotInFlight ? ", shot}" : "}");
+}
+
+struct Shown {
+  double atMs;
+  int frame;
+};
+
+struct FlightSeen {
+  std::vector<StepSeen> steps;
+  std::vector<double> stepMoments;
+  std::vector<int> sounds;
+  std::vector<Shown> pictures;  // each picture the presenter showed
+  int scoresShown = 0;          // repaints of the scoreboard the pictures asked for
+  double endMs = 0;             // the moment the flight ended: at rest, or at its last moment
+};
+
+double Uniform(std::mt19937& random, double low, double high) {
+  return std::uniform_real_distribution<double>(low, high)(random);
+}
+
+bool Chance(std::mt19937& random, double p) {
+  return Uniform(random, 0, 1) < p;
+}
+
+// A press on the ball where it lies, a short fast drag and the release, after a quiet spell long
+// enough for the pictures to catch up with the flight; steps go on 51 ms after the release.
+double AddGrab(std::mt19937& random, double atMs, std::vector<Moment>* moments) {
+  const POINT start = {static_cast<LONG>(Uniform(random, 100, 900)),
+                       static_cast<LONG>(Uniform(random, 100, 650))};
+  const POINT step = {static_cast<LONG>(Uniform(random, -20, 20)),
+                      static_cast<LONG>(Uniform(random, -25, 10))};
+  moments->push_back({atMs, Happening::kPress, start});
+  POINT pointer = start;
+  for (int i = 0; i < 4; ++i) {
+    atMs += 8;
+    pointer.x += step.x;
+    pointer.y += step.y;
+    moments->push_back({atMs, Happening::kMove, pointer});
+  }
+  atMs += 8;
+  moments->push_back({atMs, Happening::kRelease, pointer});
+  return atMs;
+}
+
+Flight Generate(std::mt19937& random) {
+  Flight flight;
+  if (Chance(random, 0.4)) {
+    // Dropped over the net: into it, or onto the rim beside it.
+    flight = {Uniform(random, kBoardLeft + 5, kBoardLeft + 100),
+              Uniform(random, 40, 240),
+              Uniform(random, -40, 40),
+              Uniform(random, 0, 300),
+              true,
+              {}};
+  } else {
+    const double angle = Uniform(random, 0, 6.283185307179586);
+    const double speed = Uniform(random, 0, 2500);
+    flight = {Uniform(random, 0, kRightWallX), Uniform(random, 0, kFloorY), speed * std::cos(angle),
+              speed * std::sin(angle),         Chance(random, 0.5),         {}};
+  }
+  std::vector<Moment> steps;
+  std::vector<std::pair<double, double>> held;  // spells without pictures: the loop was busy
+  double at = Chance(random, 0.3) ? Uniform(random, 300, 1500) : Uniform(random, 50, 56);
+  const double grabAt = Chance(random, 0.3) ? Uniform(random, 300, 3000) : kLongestFlightMs;
+  bool grabbed = false;
+  while (at < kLongestFlightMs) {
+    if (!grabbed && at > grabAt) {
+      grabbed = true;
+      at = AddGrab(random, at + BallPresenter::kLongestDelayMs + 60, &steps) + 51;
+      continue;
+    }
+    steps.push_back({at, Happening::kStep, {}});
+    const double kind = Uniform(random, 0, 1);
+    double interval = Uniform(random, 50, 56);
+    if (kind < 0.04) {
+      interval = Uniform(random, 200, 1500);
+      if (Chance(random, 0.5))
+        held.push_back({at, at + interval});
+    } else if (kind < 0.14) {
+      interval = Uniform(random, 60, 150);
+    }
+    at += interval;
+  }
+  // The pictures after the last step are never held up, so that they all come.
+  size_t next = 0;
+  for (double refresh = kRefreshMs; refresh < kLongestFlightMs + kDrainMs; refresh += kRefreshMs) {
+    for (; next < steps.size() && steps[next].atMs <= refresh; ++next)
+      flight.moments.push_back(steps[next]);
+    const bool busy = std::any_of(held.begin(), held.end(), [&](const auto& spell) {
+      return spell.first < refresh && refresh < spell.second && refresh < kLongestFlightMs;
+    });
+    if (!busy)
+      flight.moments.push_back({refresh, Happening::kRefresh, {}});
+  }
+  return flight;
+}
+
+class GeneratedFlightTest : public BallFixture {
+ protected:
+  // A hidden window moves as a shown one does, without the display's work: thousands of flights
+  // take a moment.
+  void SetUp() override {
+    BallFixture::SetUp();
+    ShowWindow(ball->hwnd, SW_HIDE);
+  }
+
+  // The flight's start, the same for both runs: score, sounds, spin, the random basket sound.
+  void Start(const Flight& flight) {
+    score = 0;
+    shotInFlight = flight.shot;
+    soundGuardOpen = true;
+    std::srand(1);
+    ball->frame = 0;
+    Place(flight.x, flight.y, flight.vx, flight.vy);
+    ball->physicsClock.Restart();
+    Sounds().clear();
+    ValidateRect(scoreboard, nullptr);
+  }
+
+  StepSeen SeeStep(int contact) const {
+    return {contact,     ball->position, ball->velocity, ball->IsResting(),
+            ball->frame, score,          shotInFlight};
+  }
+
+  // The client point of the ball window at the screen point: the window stands where it is seen.
+  POINT ClientPoint(POINT screen) const {
+    const RECT window = BallWindowRect();
+    return {screen.x - window.left, screen.y - window.top};
+  }
+
+  void Pointer(const Moment& moment) {
+    const POINT client = ClientPoint(moment.at);
+    if (moment.what == Happening::kPress)
+      Press(client.x, client.y);
+    else if (moment.what == Happening::kMove)
+      MoveMouse(client.x, client.y);
+    else
+      Release(client.x, client.y);
+  }
+
+  void Refresh(double now, BallPresenter* presenter, FlightSeen* seen) {
+    const size_t moves = ball->moves.size();
+    presenter->ShowNow();
+    if (ball->moves.size() > moves)
+      seen->pictures.push_back({now, ball->moves.back().frame});
+    if (GetUpdateRect(scoreboard, nullptr, FALSE) != 0) {
+      ++seen->scoresShown;
+      ValidateRect(scoreboard, nullptr);
+    }
+  }
+
+  // Flies the moments up to stopMs (or until the ball rests, its pictures shown); steps, as the
+  // frame loop, only while the ball is not resting.
+  FlightSeen Fly(const Flight& flight, BallPresenter* presenter, double stopMs) {
+    Start(flight);
+    FlightSeen seen;
+    double now = 0;
+    double restingSince = -1;
+    for (const Moment& moment : flight.moments) {
+      if (moment.atMs > stopMs || (restingSince >= 0 && moment.atMs > restingSince + kDrainMs))
+        break;
+      AdvanceClock(moment.atMs - now);
+      now = moment.atMs;
+      seen.endMs = now;
+      if (moment.what == Happening::kStep) {
+        if (ball->IsResting())
+          continue;
+        seen.steps.push_back(SeeStep(ball->Step()));
+        seen.stepMoments.push_back(now);
+        restingSince = ball->IsResting() ? now : -1;
+      } else if (moment.what == Happening::kRefresh) {
+        if (presenter != nullptr)
+          Refresh(now, presenter, &seen);
+      } else {
+        Pointer(moment);
+        restingSince = -1;
+      }
+    }
+    seen.sounds = Sounds();
+    return seen;
+  }
+
+  // The pictures still to come are shown to the end, held up by nothing now.
+  void ShowTheRest(BallPresenter* presenter, FlightSeen* seen) {
+    double now = seen->endMs;
+    for (int refresh = 0; presenter->PicturesDue(); ++refresh) {
+      ASSERT_LT(refresh, kDrainMs / kRefreshMs) << "the pictures run on";
+      AdvanceClock(kRefreshMs);
+      Refresh(now += kRefreshMs, presenter, seen);
+    }
+    seen->sounds = Sounds();
+  }
+};
+
+::testing::AssertionResult SameSteps(const FlightSeen& atOnce, const FlightSeen& presented) {
+  if (atOnce.steps.size() != presented.steps.size())
+    return ::testing::AssertionFailure() << atOnce.steps.size() << " steps shown at once, "
+                                         << presented.steps.size() << " through the presenter";
+  for (size_t k = 0; k < atOnce.steps.size(); ++k)
+    if (!(atOnce.steps[k] == presented.steps[k]))
+      return ::testing::AssertionFailure()
+             << "step " << k << " at " << atOnce.stepMoments[k] << " ms: at once "
+             << ::testing::PrintToString(atOnce.steps[k]) << ", through the presenter "
+             << ::testing::PrintToString(presented.steps[k]);
+  return ::testing::AssertionSuccess();
+}
+
+// Whether a step more than 150 ms after the one before (or after the flight's start) came shortly
+// before the moment: pictures then pass many states at once.
+bool AfterALongStep(const FlightSeen& seen, double atMs) {
+  constexpr double kLongStepMs = 150;
+  constexpr double kAfterItMs = BallPresenter::kLongestDelayMs + kLongStepMs;
+  double before = 0;
+  for (const double stepAt : seen.stepMoments) {
+    if (stepAt - before > kLongStepMs && stepAt <= atMs && atMs < stepAt + kAfterItMs)
+      return true;
+    before = stepAt;
+  }
+  return false;
+}
+
+// The spin only goes forwards: from one refresh to the next the picture turns on by a frame or
+// two at most, or stays. Pictures after a long step are left out (and the frames repeat every
+// seven turns).
+::testing::AssertionResult TurnsForwards(const FlightSeen& seen) {
+  constexpr int kMostFramesAPicture = 2;
+  for (size_t i = 1; i < seen.pictures.size(); ++i) {
+    const Shown& before = seen.pictures[i - 1];
+    const Shown& after = seen.pictures[i];
+    if (after.atMs - before.atMs > 1.5 * kRefreshMs || AfterALongStep(seen, after.atMs))
+      continue;
+    const int turned = (after.frame - before.frame + kBallFrames) % kBallFrames;
+    if (turned > kMostFramesAPicture)
+      return ::testing::AssertionFailure()
+             << "the picture at " << after.atMs << " ms turns from frame " << before.frame << " to "
+             << after.frame;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Shown through the presenter, every flight makes the same steps, contacts, rests, spin, score
+// and sounds in order as shown at once, and the pictures turn the ball only forwards; the last
+// picture shows where the flight ended.
+TEST_F(GeneratedFlightTest, ThroughThePresenterEachFlightIsTheFlightShownAtOnce) {
+  std::mt19937 random(20270105);
+  int baskets = 0;
+  int longSteps = 0;
+  for (int i = 0; i < kGeneratedFlights; ++i) {
+    SCOPED_TRACE(::testing::Message() << "flight " << i);
+    const Flight flight = Generate(random);
+    const FlightSeen atOnce = Fly(flight, nullptr, kLongestFlightMs + kDrainMs);
+    BallPresenter presenter(ball.get());
+    ball->PresentFlightThrough(&presenter);
+    FlightSeen presented = Fly(flight, &presenter, kLongestFlightMs + kDrainMs);
+    ShowTheRest(&presenter, &presented);
+    ball->PresentFlightThrough(nullptr);
+    ASSERT_TRUE(SameSteps(atOnce, presented));
+    ASSERT_EQ(presented.sounds, atOnce.sounds);
+    ASSERT_TRUE(TurnsForwards(presented));
+    ASSERT_FALSE(presented.pictures.empty());
+    EXPECT_EQ(presented.pictures.back().frame, ball->frame) << "the last picture is the flight's";
+    EXPECT_FALSE(presenter.PicturesDue());
+    EXPECT_EQ(BallWindowRect().left, static_cast<int>(ball->position.x));
+    EXPECT_EQ(BallWindowRect().top, static_cast<int>(ball->position.y));
+    baskets += atOnce.steps.empty() ? 0 : atOnce.steps.back().score / 2;
+    for (size_t k = 1; k < atOnce.stepMoments.size(); ++k)
+      longSteps += atOnce.stepMoments[k] - atOnce.stepMoments[k - 1] > 200;
+  }
+  // The flights did what they are for.
+  EXPECT_GT(baskets, kGeneratedFlights / 10);
+  EXPECT_GT(longSteps, kGeneratedFlights / 10);
+}
+
+bool IsBasketSound(int id) {
+  return id == IDW_BASKET_A || id == IDW_BASKET_B;
+}
+
+// Grabbed while its pictures are still behind the flight (up to 90 ms after the flight scored),
+// the ball is what was seen: where the window shows it, turned as there, with the points of the
+// baskets shown and no others, the basket sound heard only for a basket shown, and a shot that
+// scored unseen still in flight. Up to the grab the flight is that shown at once.
+TEST_F(GeneratedFlightTest, AGrabWhileThePicturesAreBehindTakesWhatWasSeen) {
+  std::mt19937 random(20270106);
+  int unseenBaskets = 0;
+  int seenBaskets = 0;
+  for (int i = 0; i < kGeneratedFlights; ++i) {
+    SCOPED_TRACE(::testing::Message() << "flight " << i);
+    const Flight flight = Generate(random);
+    const FlightSeen atOnce = Fly(flight, nullptr, kLongestFlightMs);
+    // Soon after the step that scored, else at any moment of the flight.
+    const auto scored = std::find_if(atOnce.steps.begin(), atOnce.steps.end(),
+                                     [](const StepSeen& step) { return step.score > 0; });
+    const double grabMs =
+        scored != atOnce.steps.end()
+            ? atOnce.stepMoments[scored - atOnce.steps.begin()] + Uniform(random, 0, 90)
+            : Uniform(random, 60, atOnce.endMs);
+    BallPresenter presenter(ball.get());
+    ball->PresentFlightThrough(&presenter);
+    FlightSeen presented = Fly(flight, &presenter, grabMs);
+    FlightSeen atOnceBefore = atOnce;
+    atOnceBefore.steps.resize(presented.steps.size());
+    atOnceBefore.stepMoments.resize(presented.steps.size());
+    ASSERT_TRUE(SameSteps(atOnceBefore, presented));
+    const bool behind = presenter.PicturesDue();
+    const int lastFrame = presented.pictures.empty() ? 0 : presented.pictures.back().frame;
+    const RECT shown = BallWindowRect();
+    Press(ball->width / 2, ball->height / 2);
+    EXPECT_EQ(static_cast<int>(ball->position.x), shown.left);
+    EXPECT_EQ(static_cast<int>(ball->position.y), shown.top);
+    // Placing the ball under the pointer may count one more move, as any grab does.
+    if (behind && !presented.pictures.empty()) {
+      EXPECT_LE((ball->frame - lastFrame + kBallFrames) % kBallFrames, 1) << lastFrame;
+    }
+    EXPECT_EQ(score, 2 * presented.scoresShown);
+    const long basketSounds = std::count_if(Sounds().begin(), Sounds().end(), IsBasketSound);
+    EXPECT_LE(basketSounds, presented.scoresShown);
+    const bool scoredUnseen =
+        !presented.steps.empty() && presented.steps.back().score > 2 * presented.scoresShown;
+    if (scoredUnseen) {
+      EXPECT_TRUE(shotInFlight) << "the shot that scored unseen is in flight again";
+    }
+    // Nothing more is heard or shown of the flight the grab ended.
+    const size_t heard = Sounds().size();
+    AdvanceClock(BallPresenter::kLongestDelayMs);
+    EXPECT_FALSE(presenter.ShowNow());
+    EXPECT_EQ(Sounds().size(), heard);
+    Release(ball->width / 2, ball->height / 2);
+    ball->PresentFlightThrough(nullptr);
+    unseenBaskets += scoredUnseen;
+    seenBaskets += presented.scoresShown;
+  }
+  EXPECT_GT(unseenBaskets, 10);
+  EXPECT_GT(seenBaskets, 10);
 }
 
 }  // namespace
