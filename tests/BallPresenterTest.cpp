@@ -28,6 +28,7 @@ constexpr int kRightWallX = 974;     // 1024, less the ball
 constexpr int kBasketX = 567;        // where a basket puts the ball: the hoop's centre, less half
 constexpr int kBasketTop = 287;      // the basket band's top: the backboard's top + 87
 constexpr double kPixel = 1;         // a shown place is the ball's place, truncated
+constexpr int kBallFrames = 7;
 
 struct StepEnd {
   double atMs;
@@ -266,6 +267,261 @@ TEST_F(BallPresenterGrabTest, APressTakesTheBallWhereItIsShown) {
   ball->PresentFlightThrough(nullptr);
 }
 
+// A drop into the net, grabbed a moment after the flight scored: before the basket's picture the
+// grab finds no basket (no points, no sound, the shot still in flight, the sound guard open for
+// the next bounce); after it the basket stays, and so does the guard it closed.
+struct BasketGrabCase {
+  const char* name;
+  double afterScoredMs;  // from the step that scored to the grab
+  bool basketSeen;
+};
+
+void PrintTo(const BasketGrabCase& grab, std::ostream* out) {
+  *out << grab.name;
+}
+
+class BallPresenterBasketGrabTest : public BallFixture,
+                                    public ::testing::WithParamInterface<BasketGrabCase> {
+ protected:
+  // Steps and refreshes for the time given, or until the flight scores; returns the moment.
+  double Fly(BallPresenter* presenter, double forMs, bool untilScored) {
+    const double endMs = now + forMs;
+    while (now < endMs && !(untilScored && score > 0)) {
+      const bool stepping = nextStep <= nextRefresh;
+      const double at = std::min(stepping ? nextStep : nextRefresh, endMs);
+      AdvanceClock(at - now);
+      now = at;
+      if (now == nextStep) {
+        nextStep += kStepEveryMs;
+        ball->Step();
+      } else if (now == nextRefresh) {
+        nextRefresh += kRefreshMs;
+        presenter->ShowNow();
+      }
+    }
+    return now;
+  }
+
+  long Heard(bool (*which)(int)) { return std::count_if(Sounds().begin(), Sounds().end(), which); }
+
+  double now = 0;
+  double nextStep = kStepEveryMs;
+  double nextRefresh = kRefreshMs;
+};
+
+bool IsBasket(int id) {
+  return id == IDW_BASKET_A || id == IDW_BASKET_B;
+}
+
+bool IsFloor(int id) {
+  return id == IDW_FLOOR;
+}
+
+TEST_P(BallPresenterBasketGrabTest, TheGrabKeepsOnlyABasketThatWasShown) {
+  const BasketGrabCase& c = GetParam();
+  BallPresenter presenter(ball.get());
+  ball->PresentFlightThrough(&presenter);
+  shotInFlight = true;
+  Place(kBasketX, 230, 0, 100);
+  ball->physicsClock.Restart();
+  Fly(&presenter, 2000, true);
+  ASSERT_EQ(score, 2) << "the flight scored";
+  ASSERT_EQ(Heard(IsBasket), 0) << "and its picture is still to come";
+  Fly(&presenter, c.afterScoredMs, false);
+  ValidateRect(scoreboard, nullptr);
+
+  Press(ball->width / 2, ball->height / 2);
+  EXPECT_EQ(score, c.basketSeen ? 2 : 0);
+  EXPECT_EQ(Heard(IsBasket), c.basketSeen ? 1 : 0);
+  EXPECT_EQ(shotInFlight, !c.basketSeen);
+  const RECT grabbed = BallWindowRect();
+  EXPECT_EQ(static_cast<int>(ball->position.y), grabbed.top);
+  EXPECT_EQ(grabbed.top >= kBasketTop, c.basketSeen) << "the ball is where it was seen";
+
+  // Carried away from the hoop and dropped, it bounces on the floor.
+  const POINT away = {100 + ball->width / 2 - grabbed.left, 400 + ball->height / 2 - grabbed.top};
+  MoveMouse(away.x, away.y);
+  Release(away.x, away.y);
+  Fly(&presenter, 1500, false);
+  ball->PresentFlightThrough(nullptr);
+  EXPECT_EQ(score, c.basketSeen ? 2 : 0);
+  EXPECT_EQ(Heard(IsBasket), c.basketSeen ? 1 : 0);
+  EXPECT_EQ(GetUpdateRect(scoreboard, nullptr, FALSE) != 0, false) << "no score shown after";
+  EXPECT_EQ(Heard(IsFloor) > 0, !c.basketSeen) << "the guard is open only without a basket";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grabs,
+    BallPresenterBasketGrabTest,
+    ::testing::Values(BasketGrabCase{"before_the_basket_is_shown", 10, false},
+                      BasketGrabCase{"after_the_basket_is_shown",
+                                     BallPresenter::kDelayMs + 2 * kRefreshMs, true}),
+    [](const ::testing::TestParamInfo<BasketGrabCase>& info) { return info.param.name; });
+
+// ---- The flight record ---------------------------------------------------------------------
+
+struct RecordCase {
+  const char* name;
+  int subSteps;
+  std::vector<int> newsAt;  // the sub-steps (from 1) that sound
+};
+
+void PrintTo(const RecordCase& record, std::ostream* out) {
+  *out << record.name;
+}
+
+class FlightRecordTest : public ::testing::TestWithParam<RecordCase> {};
+
+// However many sub-steps a step flies, the first state is kept, every sub-step that sounds, in
+// order, and the newest of the others, as many as there is room for.
+TEST_P(FlightRecordTest, KeepsEverySoundAndTheNewestPlaces) {
+  const RecordCase& c = GetParam();
+  const auto sounds = [&](int k) {
+    return std::find(c.newsAt.begin(), c.newsAt.end(), k) != c.newsAt.end();
+  };
+  FlightRecord record;
+  record.Begin({0, Vector2(0, 0), 0, DisplayScale(), FlightRecord::kNoSound, false});
+  for (int k = 1; k <= c.subSteps; ++k)
+    record.Add({20.0 * k, Vector2(k, 0), k % kBallFrames, DisplayScale(),
+                sounds(k) ? IDW_RIM : FlightRecord::kNoSound, false});
+
+  const size_t kept = std::min<size_t>(c.subSteps + 1, FlightRecord::kMaxStates);
+  std::vector<int> expected;
+  size_t roomForSilent = kept - 1 - c.newsAt.size();
+  for (int k = c.subSteps; k >= 1; --k) {
+    if (sounds(k)) {
+      expected.insert(expected.begin(), k);
+    } else if (roomForSilent > 0) {
+      expected.insert(expected.begin(), k);
+      --roomForSilent;
+    }
+  }
+  ASSERT_EQ(record.Count(), kept);
+  EXPECT_EQ(record.At(0).position.x, 0);
+  std::vector<int> shown;
+  for (size_t i = 1; i < record.Count(); ++i) {
+    const FlightRecord::State& state = record.At(i);
+    const int k = static_cast<int>(state.position.x);
+    shown.push_back(k);
+    EXPECT_EQ(state.sound != FlightRecord::kNoSound, sounds(k)) << "sub-step " << k;
+    EXPECT_EQ(state.atMs, 20.0 * k);
+    EXPECT_EQ(state.frame, k % kBallFrames);
+  }
+  EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps,
+    FlightRecordTest,
+    ::testing::Values(RecordCase{"a_short_step", 3, {3}},
+                      RecordCase{"exactly_full", 63, {1, 62}},
+                      RecordCase{"a_basket_early_and_a_floor_at_the_end", 200, {30, 200}},
+                      RecordCase{"rim_sounds_all_along", 500, {5, 50, 120, 121, 122, 300, 499}},
+                      RecordCase{"a_sound_in_the_first_sub_step", 90, {1}}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+
+// Should a step sound in every kept sub-step, the newest one takes the last one's place and keeps
+// its sound.
+TEST(FlightRecordFullOfNewsTest, TheNewestStateTakesTheLastPlaceAndKeepsItsSound) {
+  FlightRecord record;
+  record.Begin({0, Vector2(0, 0), 0, DisplayScale(), FlightRecord::kNoSound, false});
+  const int subSteps = static_cast<int>(FlightRecord::kMaxStates) + 5;
+  for (int k = 1; k <= subSteps; ++k)
+    record.Add({20.0 * k, Vector2(k, 0), 0, DisplayScale(),
+                k < subSteps ? IDW_RIM : FlightRecord::kNoSound, k == subSteps - 1});
+  ASSERT_EQ(record.Count(), FlightRecord::kMaxStates);
+  const FlightRecord::State& last = record.At(record.Count() - 1);
+  EXPECT_EQ(last.position.x, subSteps);
+  EXPECT_EQ(last.sound, IDW_RIM);
+  EXPECT_TRUE(last.scored);
+  EXPECT_EQ(record.At(record.Count() - 2).position.x, FlightRecord::kMaxStates - 2);
+}
+
+// ---- Late steps --------------------------------------------------------------------------
+
+// Steps 51 ms apart, then one 100 ms after the one before, then steps 60 to 100 ms apart, as on a
+// machine too busy to keep the pace; a refresh every 1/60 s all along. The ball flies a long arc
+// without touching an edge.
+class BallPresenterLateStepTest : public BallFixture {
+ protected:
+  struct Refreshed {
+    double atMs;
+    POINT shown;
+    double speed;  // the flight's fastest, in pixels per second, over the steps around
+  };
+
+  std::vector<Refreshed> Fly(unsigned seed) {
+    constexpr int kSteadySteps = 6;
+    constexpr double kLateMs = 100;
+    constexpr double kFlightMs = 1400;  // before the arc comes down to the floor
+    std::mt19937 random(seed);
+    shotInFlight = false;
+    BallPresenter presenter(ball.get());
+    ball->PresentFlightThrough(&presenter);
+    Place(100, 400, 400, -700);
+    ball->physicsClock.Restart();
+    std::vector<std::pair<double, double>> speeds;  // step moment, speed after it
+    std::vector<Refreshed> refreshes;
+    double now = 0;
+    double nextStep = kStepEveryMs;
+    double nextRefresh = kRefreshMs;
+    int steps = 0;
+    while (nextStep < kFlightMs) {
+      const bool stepping = nextStep <= nextRefresh;
+      const double at = stepping ? nextStep : nextRefresh;
+      AdvanceClock(at - now);
+      now = at;
+      if (stepping) {
+        EXPECT_EQ(ball->Step(), Ball::kNoContact) << "at " << now << " ms";
+        speeds.push_back({now, Length(ball->velocity)});
+        ++steps;
+        nextStep += steps < kSteadySteps ? kStepEveryMs
+                    : steps == kSteadySteps
+                        ? kLateMs
+                        : std::uniform_real_distribution<double>(60, 100)(random);
+      } else {
+        nextRefresh += kRefreshMs;
+        presenter.ShowNow();
+        const RECT rect = BallWindowRect();
+        refreshes.push_back({now, {rect.left, rect.top}, 0});
+      }
+    }
+    ball->PresentFlightThrough(nullptr);
+    // The flight's speed around each picture: from a step interval before it shows to the step
+    // after it.
+    for (Refreshed& refresh : refreshes)
+      for (const auto& step : speeds)
+        if (step.first > refresh.atMs - BallPresenter::kLongestDelayMs - 100 &&
+            step.first < refresh.atMs + 100)
+          refresh.speed = std::max(refresh.speed, step.second);
+    return refreshes;
+  }
+};
+
+TEST_F(BallPresenterLateStepTest, NoPictureLeapsAndNoneStandsStillAfterTheFirstLateStep) {
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    const std::vector<Refreshed> refreshes = Fly(seed);
+    ASSERT_GT(refreshes.size(), 60u);
+    int stillRefreshes = 0;
+    int standStills = 0;  // spells of more than one refresh without a move
+    for (size_t i = 1; i < refreshes.size(); ++i) {
+      const Refreshed& before = refreshes[i - 1];
+      const Refreshed& after = refreshes[i];
+      if (before.atMs < BallPresenter::kDelayMs + kRefreshMs)
+        continue;  // the pictures have not started yet
+      const double moved =
+          std::hypot(after.shown.x - before.shown.x, after.shown.y - before.shown.y);
+      const double refreshOfMotion = after.speed * kRefreshMs / 1000;
+      EXPECT_LE(moved, 2 * refreshOfMotion + kPixel) << "a leap at " << after.atMs << " ms";
+      stillRefreshes = moved == 0 ? stillRefreshes + 1 : 0;
+      if (stillRefreshes == 2)
+        ++standStills;
+    }
+    EXPECT_LE(standStills, 1) << "only the first late step stands the pictures still";
+  }
+}
+
 // ---- Generated flights ---------------------------------------------------------------------
 
 // Many flights, each flown twice under the same clock and the same step moments: shown at once,
@@ -275,7 +531,6 @@ TEST_F(BallPresenterGrabTest, APressTakesTheBallWhereItIsShown) {
 constexpr int kGeneratedFlights = 160;
 constexpr double kLongestFlightMs = 4000;
 constexpr double kDrainMs = BallPresenter::kLongestDelayMs + 2 * kRefreshMs;
-constexpr int kBallFrames = 7;
 constexpr int kBoardLeft = 500;  // the fixture's backboard
 constexpr int kBoardBottom = 334;
 
