@@ -131,7 +131,9 @@ bool DisplayPacer::WaitForTimer(DWORD timeoutMs) {
   if (result != WAIT_OBJECT_0)
     return false;
   armed = false;
-  return Refreshed();
+  // The refresh the timer stands for, so that late wakes do not make the pace drift.
+  lastRefresh = nextRefresh;
+  return true;
 }
 
 // Without a timer to set, a refresh is a plain wait of one period, unless the loop's deadline or
@@ -145,10 +147,11 @@ bool DisplayPacer::WaitOnePeriod(DWORD timeoutMs) {
   return Refreshed();
 }
 
-// One refresh period after the last, or after now when the last lies a period or more behind.
+// One refresh period after the last, whether the compositor's or the timer's, or after now when
+// the last lies a period or more behind.
 void DisplayPacer::ArmTimer() {
   const double now = clock.Elapsed();
-  nextRefresh += periodSeconds;
+  nextRefresh = (lastRefresh >= 0 ? lastRefresh : now) + periodSeconds;
   if (nextRefresh <= now)
     nextRefresh = now + periodSeconds;
   LARGE_INTEGER due;

@@ -16,8 +16,8 @@
 // pictures the loop draws nothing.
 struct FramePictures {
   HWND window = nullptr;
-  std::function<bool()> due;      // whether pictures are waiting to be shown, asked after a step
-  std::function<bool()> showNow;  // shows the one due now; true while more are to come
+  std::function<bool()> due;      // whether pictures are waiting to be shown
+  std::function<void()> showNow;  // shows the one due now
 };
 int RunFrameLoop(const std::function<void()>& step,
                  const std::function<bool()>& resting,

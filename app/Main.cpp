@@ -103,6 +103,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   FramePictures pictures;
   pictures.window = ball.hwnd;
   pictures.due = [&presenter] { return presenter.PicturesDue(); };
-  pictures.showNow = [&presenter] { return presenter.ShowNow(); };
+  pictures.showNow = [&presenter] { presenter.ShowNow(); };
   return RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); }, pictures);
 }

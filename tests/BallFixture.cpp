@@ -55,7 +55,9 @@ LPARAM ClientLParam(int x, int y) {
 
 void RecordingBall::ShowPicture(int x, int y, int frameIndex, DisplayScale pictureScale) {
   moves.push_back({x, y, frameIndex});
-  Ball::ShowPicture(x, y, frameIndex, pictureScale);
+  shownAt = {x, y};
+  if (!windowStays)
+    Ball::ShowPicture(x, y, frameIndex, pictureScale);
 }
 
 BallFixture::BallFixture()

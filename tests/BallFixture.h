@@ -26,6 +26,8 @@ class RecordingBall : public Ball {
   void ShowPicture(int x, int y, int frameIndex, DisplayScale pictureScale) override;
 
   std::vector<Move> moves;
+  POINT shownAt = {};        // the top-left corner of the last move, which Place keeps
+  bool windowStays = false;  // the moves are only recorded: thousands of flights take a moment
 };
 
 class BallFixture : public ::testing::Test {

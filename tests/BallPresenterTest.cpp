@@ -528,7 +528,8 @@ TEST_F(BallPresenterLateStepTest, NoPictureLeapsAndNoneStandsStillAfterTheFirstL
 // then through a presenter with a refresh every 1/60 s. Steps come late now and then, some after a
 // pause of many sub-steps (the loop busy, the pictures held up too, or a menu open), some flights
 // drop into the net or onto its rim, and some are grabbed, dragged and thrown.
-constexpr int kGeneratedFlights = 160;
+constexpr int kGeneratedFlights = 3000;
+constexpr int kFlightsWithTheirMoves = 10;
 constexpr double kLongestFlightMs = 4000;
 constexpr double kDrainMs = BallPresenter::kLongestDelayMs + 2 * kRefreshMs;
 constexpr int kBoardLeft = 500;  // the fixture's backboard
@@ -668,12 +669,9 @@ Flight Generate(std::mt19937& random) {
 
 class GeneratedFlightTest : public BallFixture {
  protected:
-  // A hidden window moves as a shown one does, without the display's work: thousands of flights
-  // take a moment.
-  void SetUp() override {
-    BallFixture::SetUp();
-    ShowWindow(ball->hwnd, SW_HIDE);
-  }
+  // After the first few flights the window no longer really moves: a flight is hundreds of window
+  // moves, which take the display a while. Its place is the one last recorded.
+  void BeforeFlight(int index) { ball->windowStays = index >= kFlightsWithTheirMoves; }
 
   // The flight's start, the same for both runs: score, sounds, spin, the random basket sound.
   void Start(const Flight& flight) {
@@ -695,8 +693,7 @@ class GeneratedFlightTest : public BallFixture {
 
   // The client point of the ball window at the screen point: the window stands where it is seen.
   POINT ClientPoint(POINT screen) const {
-    const RECT window = BallWindowRect();
-    return {screen.x - window.left, screen.y - window.top};
+    return {screen.x - ball->shownAt.x, screen.y - ball->shownAt.y};
   }
 
   void Pointer(const Moment& moment) {
@@ -714,7 +711,8 @@ class GeneratedFlightTest : public BallFixture {
     presenter->ShowNow();
     if (ball->moves.size() > moves)
       seen->pictures.push_back({now, ball->moves.back().frame});
-    if (GetUpdateRect(scoreboard, nullptr, FALSE) != 0) {
+    // Only a basket the flight scored can be shown (and asking the scoreboard takes a while).
+    if (score > 2 * seen->scoresShown && GetUpdateRect(scoreboard, nullptr, FALSE) != 0) {
       ++seen->scoresShown;
       ValidateRect(scoreboard, nullptr);
     }
@@ -776,29 +774,35 @@ class GeneratedFlightTest : public BallFixture {
   return ::testing::AssertionSuccess();
 }
 
-// Whether a step more than 150 ms after the one before (or after the flight's start) came shortly
-// before the moment: pictures then pass many states at once.
-bool AfterALongStep(const FlightSeen& seen, double atMs) {
-  constexpr double kLongStepMs = 150;
-  constexpr double kAfterItMs = BallPresenter::kLongestDelayMs + kLongStepMs;
+// Whether the moment comes shortly after a pause of more than 150 ms between two steps (or from
+// the flight's start), or between two pictures: pictures then pass many states at once.
+bool AfterAPause(const FlightSeen& seen, double atMs) {
+  constexpr double kPauseMs = 150;
+  constexpr double kAfterItMs = BallPresenter::kLongestDelayMs + kPauseMs;
+  const auto endsOnePause = [&](double before, double after) {
+    return after - before > kPauseMs && after <= atMs && atMs < after + kAfterItMs;
+  };
   double before = 0;
   for (const double stepAt : seen.stepMoments) {
-    if (stepAt - before > kLongStepMs && stepAt <= atMs && atMs < stepAt + kAfterItMs)
+    if (endsOnePause(before, stepAt))
       return true;
     before = stepAt;
   }
+  for (size_t i = 1; i < seen.pictures.size(); ++i)
+    if (endsOnePause(seen.pictures[i - 1].atMs, seen.pictures[i].atMs))
+      return true;
   return false;
 }
 
 // The spin only goes forwards: from one refresh to the next the picture turns on by a frame or
-// two at most, or stays. Pictures after a long step are left out (and the frames repeat every
-// seven turns).
+// two at most, or stays. Pictures after a pause are left out (and the frames repeat every seven
+// turns).
 ::testing::AssertionResult TurnsForwards(const FlightSeen& seen) {
   constexpr int kMostFramesAPicture = 2;
   for (size_t i = 1; i < seen.pictures.size(); ++i) {
     const Shown& before = seen.pictures[i - 1];
     const Shown& after = seen.pictures[i];
-    if (after.atMs - before.atMs > 1.5 * kRefreshMs || AfterALongStep(seen, after.atMs))
+    if (after.atMs - before.atMs > 1.5 * kRefreshMs || AfterAPause(seen, after.atMs))
       continue;
     const int turned = (after.frame - before.frame + kBallFrames) % kBallFrames;
     if (turned > kMostFramesAPicture)
@@ -818,6 +822,7 @@ TEST_F(GeneratedFlightTest, ThroughThePresenterEachFlightIsTheFlightShownAtOnce)
   int longSteps = 0;
   for (int i = 0; i < kGeneratedFlights; ++i) {
     SCOPED_TRACE(::testing::Message() << "flight " << i);
+    BeforeFlight(i);
     const Flight flight = Generate(random);
     const FlightSeen atOnce = Fly(flight, nullptr, kLongestFlightMs + kDrainMs);
     BallPresenter presenter(ball.get());
@@ -828,11 +833,11 @@ TEST_F(GeneratedFlightTest, ThroughThePresenterEachFlightIsTheFlightShownAtOnce)
     ASSERT_TRUE(SameSteps(atOnce, presented));
     ASSERT_EQ(presented.sounds, atOnce.sounds);
     ASSERT_TRUE(TurnsForwards(presented));
-    ASSERT_FALSE(presented.pictures.empty());
-    EXPECT_EQ(presented.pictures.back().frame, ball->frame) << "the last picture is the flight's";
+    ASSERT_FALSE(ball->moves.empty());
+    EXPECT_EQ(ball->moves.back().frame, ball->frame) << "the window shows the flight's end";
     EXPECT_FALSE(presenter.PicturesDue());
-    EXPECT_EQ(BallWindowRect().left, static_cast<int>(ball->position.x));
-    EXPECT_EQ(BallWindowRect().top, static_cast<int>(ball->position.y));
+    EXPECT_EQ(ball->shownAt.x, static_cast<int>(ball->position.x));
+    EXPECT_EQ(ball->shownAt.y, static_cast<int>(ball->position.y));
     baskets += atOnce.steps.empty() ? 0 : atOnce.steps.back().score / 2;
     for (size_t k = 1; k < atOnce.stepMoments.size(); ++k)
       longSteps += atOnce.stepMoments[k] - atOnce.stepMoments[k - 1] > 200;
@@ -854,8 +859,10 @@ TEST_F(GeneratedFlightTest, AGrabWhileThePicturesAreBehindTakesWhatWasSeen) {
   std::mt19937 random(20270106);
   int unseenBaskets = 0;
   int seenBaskets = 0;
+  int grabbedBehind = 0;
   for (int i = 0; i < kGeneratedFlights; ++i) {
     SCOPED_TRACE(::testing::Message() << "flight " << i);
+    BeforeFlight(i);
     const Flight flight = Generate(random);
     const FlightSeen atOnce = Fly(flight, nullptr, kLongestFlightMs);
     // Soon after the step that scored, else at any moment of the flight.
@@ -872,16 +879,15 @@ TEST_F(GeneratedFlightTest, AGrabWhileThePicturesAreBehindTakesWhatWasSeen) {
     atOnceBefore.steps.resize(presented.steps.size());
     atOnceBefore.stepMoments.resize(presented.steps.size());
     ASSERT_TRUE(SameSteps(atOnceBefore, presented));
-    const bool behind = presenter.PicturesDue();
-    const int lastFrame = presented.pictures.empty() ? 0 : presented.pictures.back().frame;
-    const RECT shown = BallWindowRect();
+    grabbedBehind += presenter.PicturesDue();
+    // The frame the window shows: that of its last move, else the one it was put at, 0.
+    const int lastFrame = ball->moves.empty() ? 0 : ball->moves.back().frame;
+    const POINT shown = ball->shownAt;
     Press(ball->width / 2, ball->height / 2);
-    EXPECT_EQ(static_cast<int>(ball->position.x), shown.left);
-    EXPECT_EQ(static_cast<int>(ball->position.y), shown.top);
+    EXPECT_EQ(static_cast<int>(ball->position.x), shown.x);
+    EXPECT_EQ(static_cast<int>(ball->position.y), shown.y);
     // Placing the ball under the pointer may count one more move, as any grab does.
-    if (behind && !presented.pictures.empty()) {
-      EXPECT_LE((ball->frame - lastFrame + kBallFrames) % kBallFrames, 1) << lastFrame;
-    }
+    EXPECT_LE((ball->frame - lastFrame + kBallFrames) % kBallFrames, 1) << lastFrame;
     EXPECT_EQ(score, 2 * presented.scoresShown);
     const long basketSounds = std::count_if(Sounds().begin(), Sounds().end(), IsBasketSound);
     EXPECT_LE(basketSounds, presented.scoresShown);
@@ -902,6 +908,7 @@ TEST_F(GeneratedFlightTest, AGrabWhileThePicturesAreBehindTakesWhatWasSeen) {
   }
   EXPECT_GT(unseenBaskets, 10);
   EXPECT_GT(seenBaskets, 10);
+  EXPECT_GT(grabbedBehind, kGeneratedFlights / 2) << "the grabs found the pictures behind";
 }
 
 }  // namespace

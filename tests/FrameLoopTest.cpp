@@ -415,11 +415,10 @@ class FrameLoopPictureTest : public FrameLoopTest {
     int steps = 0;
     FramePictures shown;
     shown.window = window;
-    shown.due = [] { return true; };
+    shown.due = [&] { return steps > 0; };  // each step leaves pictures until the next one
     shown.showNow = [&] {
       events.push_back({Happening::kPicture, counter});
       ++*pictures;
-      return true;
     };
     return RunFrameLoop(
         [&] {
@@ -529,11 +528,8 @@ TEST_F(FrameLoopPictureTest, AtRestNoRefreshWakesTheLoop) {
   std::thread waker;
   FramePictures shown;
   shown.window = window;
-  shown.due = [] { return true; };
-  shown.showNow = [&] {
-    ++pictures;
-    return true;
-  };
+  shown.due = [] { return false; };  // no step has left any
+  shown.showNow = [&] { ++pictures; };
   RunFrameLoop([] { ADD_FAILURE() << "no step at rest"; },
                [&] {
                  if (looks++ == 0)
