@@ -1,6 +1,7 @@
 // The benchmark probe: starts a benchmark build of the toy (one that keeps a step log), takes it
 // through four states, ball in flight, ball at rest, a pause of hours, and ball dragged by the
-// mouse, and prints what each costs the machine; given two builds, side by side with their ratio.
+// mouse, then throws it a few more times, and prints what each costs the machine and how soon
+// each thrown ball was seen to fly; given two builds, side by side with their ratio.
 //
 //   kestrow_bench_probe <rest seconds> <drag seconds> <label>=<exe> [<label>=<exe>]
 //
@@ -32,6 +33,7 @@ constexpr double kStartTimeoutSeconds = 30;
 constexpr double kStillSeconds = 0.3;  // no move for this long: the ball lies still
 constexpr double kFlightTimeoutSeconds = 30;
 constexpr int kThrows = 2;
+constexpr int kReleaseThrows = 8;  // after the drag: more releases, each timed to its first move
 constexpr int kThrowMoves = 5;
 constexpr POINT kThrowMove = {8, -12};  // pixels per move: a throw up and to the side
 constexpr DWORD kThrowMoveEveryMs = 10;
@@ -76,6 +78,12 @@ struct StateFigures {
   double PerSecond(double count) const { return seconds <= 0 ? -1 : count / seconds; }
 };
 
+// A release of the ball: when it was sent, and where the held ball stood then.
+struct SentRelease {
+  double sentAt;
+  POINT ballTopLeft;
+};
+
 struct DragFigures {
   StateFigures state;
   int movesSent = 0;
@@ -103,6 +111,7 @@ struct RunFigures {
   StateFigures rest;
   double pauseStepMs = -1;  // the first step after the pause
   DragFigures drag;
+  std::vector<double> releaseToMoveMs;  // from each throw's release to the ball's first move
   int restMoves = 0;
   DWORD exitCode = 0;
 };
@@ -207,10 +216,17 @@ bool Grab(ScriptedMouse& mouse, const BallWatcher& watcher) {
   return pressed;
 }
 
-// Picks the ball up where it lies and throws it upwards, towards the wider side of the screen.
-bool Throw(ScriptedMouse& mouse, const BallWatcher& watcher) {
+// Picks the ball up where it lies and throws it upwards, towards the wider side of the screen;
+// the release goes into releases. The held ball is centred under the cursor.
+bool Throw(ScriptedMouse& mouse,
+           const BallWatcher& watcher,
+           HWND ball,
+           std::vector<SentRelease>* releases) {
   if (!Grab(mouse, watcher))
     return false;
+  RECT ballRect = {};
+  GetWindowRect(ball, &ballRect);
+  const LONG halfSize = (ballRect.right - ballRect.left) / 2;
   POINT cursor = watcher.Centre();
   const bool towardsRight = cursor.x < GetSystemMetrics(SM_CXSCREEN) / 2;
   for (int i = 0; i < kThrowMoves; ++i) {
@@ -220,7 +236,24 @@ bool Throw(ScriptedMouse& mouse, const BallWatcher& watcher) {
       return false;
     Sleep(kThrowMoveEveryMs);
   }
+  releases->push_back({Now(), {cursor.x - halfSize, cursor.y - halfSize}});
   return mouse.ReleaseLeft();
+}
+
+// How soon each thrown ball was seen to fly: from sending the release to the first look that saw
+// the ball away from where it was released.
+std::vector<double> JudgeReleases(const std::vector<SentRelease>& sent,
+                                  const std::vector<BallMove>& moves) {
+  std::vector<double> releaseToMoveMs;
+  for (const SentRelease& release : sent) {
+    const auto flying = std::find_if(moves.begin(), moves.end(), [&](const BallMove& seen) {
+      return seen.seenAt >= release.sentAt && seen.seenAt < release.sentAt + kFollowWithinSeconds &&
+             (seen.topLeft.x != release.ballTopLeft.x || seen.topLeft.y != release.ballTopLeft.y);
+    });
+    if (flying != moves.end())
+      releaseToMoveMs.push_back((flying->seenAt - release.sentAt) * kMsPerSecond);
+  }
+  return releaseToMoveMs;
 }
 
 struct SentMove {
@@ -375,14 +408,16 @@ RunFigures Measure(const std::string& label,
   if (program.splashDismissedAt > 0)
     run.dismissToWindowsMs = (program.windowsShownAt - program.splashDismissedAt) * kMsPerSecond;
 
-  const BallWatcher watcher(program.Window("basketball"));
+  const HWND ball = program.Window("basketball");
+  const BallWatcher watcher(ball);
   ScriptedMouse mouse;
 
   // In flight: the start-up flight, then throws, each until the ball lies still again.
+  std::vector<SentRelease> releases;
   StateClock flight(program, log);
   bool still = WaitUntilStill(watcher);
   for (int i = 0; still && i < kThrows; ++i)
-    still = Throw(mouse, watcher) && WaitUntilStill(watcher);
+    still = Throw(mouse, watcher, ball, &releases) && WaitUntilStill(watcher);
   run.flight = flight.Stop();
   run.pictures = JudgePictures(watcher.Moves(), flight.startedAt, Now());
   if (!still) {
@@ -396,7 +431,7 @@ RunFigures Measure(const std::string& label,
   run.rest = rest.Stop();
   run.restMoves = static_cast<int>(watcher.Moves().size() - movesBeforeRest);
 
-  run.pauseStepMs = PauseStepMs(log, program.Window("basketball"));
+  run.pauseStepMs = PauseStepMs(log, ball);
   if (run.pauseStepMs < 0 || !WaitUntilStill(watcher)) {
     run.failure = "the toy did not come back from the pause";
     return run;
@@ -407,12 +442,21 @@ RunFigures Measure(const std::string& label,
     return run;
   }
   StateClock drag(program, log);
-  const std::vector<SentMove> sent =
-      DragInCircles(mouse, program.Window("basketball"), dragSeconds);
+  const std::vector<SentMove> sent = DragInCircles(mouse, ball, dragSeconds);
   run.drag.state = drag.Stop();
   mouse.ReleaseLeft();
   Sleep(kAfterDragMs);
   JudgeDrag(sent, watcher.Moves(), &run.drag);
+
+  // More throws, for the time from a release to the first picture of the flight.
+  still = WaitUntilStill(watcher);
+  for (int i = 0; still && i < kReleaseThrows; ++i)
+    still = Throw(mouse, watcher, ball, &releases) && WaitUntilStill(watcher);
+  if (!still) {
+    run.failure = "a thrown ball did not come to rest";
+    return run;
+  }
+  run.releaseToMoveMs = JudgeReleases(releases, watcher.Moves());
 
   run.peakWorkingSetKb = program.PeakWorkingSetKb();
   if (!program.Quit(&run.exitCode))
@@ -503,6 +547,8 @@ const Row kRows[] = {
     {"drag: move to ball moved, p99 (ms)", [](R r) { return Percentile(r.drag.followMs, 0.99); },
      2},
     {"drag: move to ball moved, max (ms)", [](R r) { return Percentile(r.drag.followMs, 1); }, 2},
+    {"release to first shown move, median (ms)",
+     [](R r) { return Percentile(r.releaseToMoveMs, 0.5); }, 2},
     {"steps begun with a message waiting (all states)",
      [](R r) { return double(StepsWithMessagesWaiting(r)); }, 0},
     {"exit code", [](R r) { return double(r.exitCode); }, 0},
@@ -523,8 +569,8 @@ void PrintRow(const Row& row, const std::vector<RunFigures>& runs) {
 void PrintTable(const std::vector<RunFigures>& runs, double restSeconds, double dragSeconds) {
   std::printf(
       "Kestrow Basketball under Wine: start-up flight and %d throws, %.0f s at rest, "
-      "8 hours' pause, %.0f s of drag\n\n",
-      kThrows, restSeconds, dragSeconds);
+      "8 hours' pause, %.0f s of drag, %d more throws\n\n",
+      kThrows, restSeconds, dragSeconds, kReleaseThrows);
   std::printf("%-46s", "");
   for (const RunFigures& run : runs)
     std::printf(" %12s", run.label.c_str());
