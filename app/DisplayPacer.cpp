@@ -93,8 +93,10 @@ bool DisplayPacer::WaitForRefresh(DWORD timeoutMs) {
     MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     return false;
   }
-  if (refreshLeft && FlushWaited())
+  if (refreshLeft && FlushWaited()) {
+    Disarm();  // the timer's refresh would come on top of the compositor's
     return Refreshed();
+  }
   return WaitForTimer(timeoutMs);
 }
 
@@ -160,10 +162,14 @@ void DisplayPacer::ArmTimer() {
   armed = displayCalls.setTimer(timer, &due, 0, nullptr, nullptr, FALSE) != 0;
 }
 
-void DisplayPacer::Stop() {
+void DisplayPacer::Disarm() {
   if (armed)
     CancelWaitableTimer(timer);
   armed = false;
+}
+
+void DisplayPacer::Stop() {
+  Disarm();
   periodSeconds = 0;
   lastRefresh = -1;
 }

@@ -36,6 +36,7 @@ class DisplayPacer {
   bool WaitForTimer(DWORD timeoutMs);
   bool WaitOnePeriod(DWORD timeoutMs);
   void ArmTimer();
+  void Disarm();
   bool Refreshed();
 
   HWND window;

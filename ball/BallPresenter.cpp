@@ -107,8 +107,8 @@ void BallPresenter::StartRun(double now, const FlightRecord::State& first) {
   playheadMs = now - targetDelayMs;
   lastPictureMs = now;
   shown = first;
-  pictureShown =
-      false;  // the window may stand anywhere the ball was put; the first picture moves it
+  // The window may stand anywhere the ball was put: the first picture moves it.
+  pictureShown = false;
 }
 
 bool BallPresenter::PicturesDue() const {

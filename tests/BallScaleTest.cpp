@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr double kStepMs = 50;
+constexpr double kRefreshMs = 1000.0 / 60;
+constexpr double kStepEveryMs = 51;  // as the frame loop steps, just past 0.05 s
 constexpr int kBallSize = 50;
 constexpr double kDragPerStep = 0.985 * 0.985 * 0.985;  // a 50 ms step: 20, 20 and 10 ms
 
@@ -38,6 +41,31 @@ class BallScaleTest : public BallFixture {
       positions.push_back(ball->GetPosition());
     }
     return positions;
+  }
+
+  // A second of flight through a presenter, a step every 51 ms and a refresh every 1/60 s; after
+  // each, seen(moment, whether it was a refresh).
+  void FlyShown(const std::function<void(double, bool)>& seen) {
+    BallPresenter presenter(ball.get());
+    ball->PresentFlightThrough(&presenter);
+    double now = 0;
+    double nextStep = kStepEveryMs;
+    double nextRefresh = kRefreshMs;
+    while (now < 1000) {
+      const bool stepping = nextStep <= nextRefresh;
+      const double at = stepping ? nextStep : nextRefresh;
+      AdvanceClock(at - now);
+      now = at;
+      if (stepping) {
+        nextStep += kStepEveryMs;
+        ball->Step();
+      } else {
+        nextRefresh += kRefreshMs;
+        presenter.ShowNow();
+      }
+      seen(now, !stepping);
+    }
+    ball->PresentFlightThrough(nullptr);
   }
 
   void SendDpiChanged(int dpi) {
@@ -105,36 +133,17 @@ TEST_F(BallScaleTest, ShownBehindTheFlightTheCrossingResizesTheShownBallAndItMov
   FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96), ScreenAt(1024, 0, 1536, 1152, 144)});
   shotInFlight = false;
   Place(900, 100, 600, 0);
-  BallPresenter presenter(ball.get());
-  ball->PresentFlightThrough(&presenter);
-  constexpr double kRefreshMs = 1000.0 / 60;
-  constexpr double kStepEveryMs = 51;
   // 600 px/s at 100 %, 900 at 150 %: under 16 px a refresh, and a pixel for the rounding.
   constexpr double kMostPerRefresh = 900 * kRefreshMs / 1000 + 1;
-  double now = 0;
-  double nextStep = kStepEveryMs;
-  double nextRefresh = kRefreshMs;
   RECT last = BallWindowRect();
   double worst = 0;
-  while (now < 1000) {
-    const bool stepping = nextStep <= nextRefresh;
-    const double at = stepping ? nextStep : nextRefresh;
-    AdvanceClock(at - now);
-    now = at;
-    if (stepping) {
-      nextStep += kStepEveryMs;
-      ball->Step();
-    } else {
-      nextRefresh += kRefreshMs;
-      presenter.ShowNow();
-    }
+  FlyShown([&](double, bool) {
     const RECT shown = BallWindowRect();
     const double jump =
         std::fabs((shown.left + shown.right) / 2.0 - (last.left + last.right) / 2.0);
     worst = std::fmax(worst, jump);
     last = shown;
-  }
-  ball->PresentFlightThrough(nullptr);
+  });
   ASSERT_EQ(ball->width, 75) << "the ball crossed";
   EXPECT_EQ(last.right - last.left, 75) << "and its window took the new size";
   EXPECT_LE(worst, kMostPerRefresh);
@@ -147,28 +156,12 @@ TEST_F(BallScaleTest, TheShownBallChangesSizeWhenTheShownCentreCrosses) {
   FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96), ScreenAt(1024, 0, 1536, 1152, 144)});
   shotInFlight = false;
   Place(900, 100, 600, 0);
-  BallPresenter presenter(ball.get());
-  ball->PresentFlightThrough(&presenter);
-  constexpr double kRefreshMs = 1000.0 / 60;
-  constexpr double kStepEveryMs = 51;
-  double now = 0;
-  double nextStep = kStepEveryMs;
-  double nextRefresh = kRefreshMs;
   double crossedAt = -1;  // the first picture with the centre on the new monitor
   double resizedAt = -1;  // the first picture at the new size
   int resizedEarly = 0;
-  while (now < 1000) {
-    const bool stepping = nextStep <= nextRefresh;
-    const double at = stepping ? nextStep : nextRefresh;
-    AdvanceClock(at - now);
-    now = at;
-    if (stepping) {
-      nextStep += kStepEveryMs;
-      ball->Step();
-      continue;
-    }
-    nextRefresh += kRefreshMs;
-    presenter.ShowNow();
+  FlyShown([&](double now, bool refreshed) {
+    if (!refreshed)
+      return;
     const RECT shown = BallWindowRect();
     const bool onTheNewMonitor = (shown.left + shown.right) / 2 >= 1024;
     const bool resized = shown.right - shown.left == 75;
@@ -177,8 +170,7 @@ TEST_F(BallScaleTest, TheShownBallChangesSizeWhenTheShownCentreCrosses) {
     if (resized && resizedAt < 0)
       resizedAt = now;
     resizedEarly += resized && !onTheNewMonitor;
-  }
-  ball->PresentFlightThrough(nullptr);
+  });
   ASSERT_GE(crossedAt, 0);
   ASSERT_GE(resizedAt, 0);
   EXPECT_EQ(resizedEarly, 0) << "the new size on the old monitor";
