@@ -1,5 +1,6 @@
 #include "app/DisplayPacer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/SystemLibraries.h"
@@ -9,10 +10,10 @@ namespace {
 constexpr wchar_t kDwmLibrary[] = L"dwmapi.dll";
 constexpr double kDefaultRefreshHz = 60;  // where the monitor does not tell its rate
 constexpr DWORD kUnknownRate = 1;         // a rate of 0 or 1 is the hardware's default
-// A compositor that waits takes at least one refresh for these flushes together; one that
-// returns at once (Wine: a thousand in 0.34 ms) takes far less than the threshold.
-constexpr int kProbeFlushes = 3;
-constexpr double kWaitingFlushesSeconds = 0.004;
+// A flush that waited for a composition ends at least this share of a refresh after the last
+// refresh, where the last one was the compositor's, or after it began, where it was not; one that
+// returns at once (Wine: a thousand in 0.34 ms) ends far sooner.
+constexpr double kWaitedShare = 0.5;
 constexpr double kHundredNanosecondsPerSecond = 1e7;
 constexpr double kMillisecondsPerSecond = 1000.0;
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, from Windows 10 1803 on.
@@ -73,8 +74,9 @@ DisplayPacer::DisplayPacer(HWND window)
       timer(nullptr),
       periodSeconds(0),
       nextRefresh(0),
+      lastRefresh(-1),
       armed(false),
-      compositorDecision(-1) {}
+      compositorWaits(false) {}
 
 DisplayPacer::~DisplayPacer() {
   if (timer != nullptr)
@@ -86,52 +88,72 @@ DisplayPacer::~DisplayPacer() {
 bool DisplayPacer::WaitForRefresh(DWORD timeoutMs) {
   if (periodSeconds == 0)
     periodSeconds = RefreshPeriodSeconds(window);
-  if (!CompositorWaits())
-    return WaitForTimer(timeoutMs);
-  if (timeoutMs < periodSeconds * kMillisecondsPerSecond) {
+  const bool refreshLeft = timeoutMs >= periodSeconds * kMillisecondsPerSecond;
+  if (compositorWaits && !refreshLeft) {
     MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     return false;
   }
-  return SUCCEEDED(displayCalls.dwmFlush());
+  if (refreshLeft && FlushWaited()) {
+    Disarm();  // the timer's refresh would come on top of the compositor's
+    return Refreshed();
+  }
+  return WaitForTimer(timeoutMs);
 }
 
-// Asked once: whether composition is on and its flush really waits for the next composition.
-bool DisplayPacer::CompositorWaits() {
-  if (compositorDecision == -1) {
-    compositorDecision = 0;
-    BOOL enabled = FALSE;
-    if (SUCCEEDED(displayCalls.dwmIsCompositionEnabled(&enabled)) && enabled) {
-      Stopwatch flushes;
-      bool flushed = true;
-      for (int i = 0; i < kProbeFlushes && flushed; ++i)
-        flushed = SUCCEEDED(displayCalls.dwmFlush());
-      compositorDecision = flushed && flushes.Elapsed() >= kWaitingFlushesSeconds ? 1 : 0;
-    }
-  }
-  return compositorDecision == 1;
+// One flush, judged: did it wait for a new composition? A compositor that waits, flushed just
+// after a composition it had waited for, ends a whole refresh after it; flushed at any other
+// moment, it may end at once, at the composition that was about to come.
+bool DisplayPacer::FlushWaited() {
+  const bool afterComposition = compositorWaits && lastRefresh >= 0;
+  compositorWaits = false;
+  BOOL enabled = FALSE;
+  if (FAILED(displayCalls.dwmIsCompositionEnabled(&enabled)) || !enabled)
+    return false;
+  const double began = clock.Elapsed();
+  const bool flushed = SUCCEEDED(displayCalls.dwmFlush());
+  const double since = afterComposition ? lastRefresh : began;
+  compositorWaits = flushed && clock.Elapsed() - since >= kWaitedShare * periodSeconds;
+  return compositorWaits;
+}
+
+bool DisplayPacer::Refreshed() {
+  lastRefresh = clock.Elapsed();
+  return true;
 }
 
 bool DisplayPacer::WaitForTimer(DWORD timeoutMs) {
   if (timer == nullptr)
     timer = displayCalls.createTimer();
-  if (timer == nullptr) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    return true;
-  }
-  if (!armed)
+  if (!armed && timer != nullptr)
     ArmTimer();
+  if (!armed)
+    return WaitOnePeriod(timeoutMs);
   const DWORD result =
       MsgWaitForMultipleObjectsEx(1, &timer, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   if (result != WAIT_OBJECT_0)
     return false;
   armed = false;
+  // The refresh the timer stands for, so that late wakes do not make the pace drift.
+  lastRefresh = nextRefresh;
   return true;
 }
 
-// One refresh period after the last, or after now when the last lies a period or more behind.
+// Without a timer to set, a refresh is a plain wait of one period, unless the loop's deadline or
+// input comes first.
+bool DisplayPacer::WaitOnePeriod(DWORD timeoutMs) {
+  const DWORD periodMs = static_cast<DWORD>(std::ceil(periodSeconds * kMillisecondsPerSecond));
+  const DWORD result = MsgWaitForMultipleObjectsEx(0, nullptr, std::min(timeoutMs, periodMs),
+                                                   QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (result != WAIT_TIMEOUT || timeoutMs < periodMs)
+    return false;
+  return Refreshed();
+}
+
+// One refresh period after the last, whether the compositor's or the timer's, or after now when
+// the last lies a period or more behind.
 void DisplayPacer::ArmTimer() {
   const double now = clock.Elapsed();
-  nextRefresh += periodSeconds;
+  nextRefresh = (lastRefresh >= 0 ? lastRefresh : now) + periodSeconds;
   if (nextRefresh <= now)
     nextRefresh = now + periodSeconds;
   LARGE_INTEGER due;
@@ -140,9 +162,14 @@ void DisplayPacer::ArmTimer() {
   armed = displayCalls.setTimer(timer, &due, 0, nullptr, nullptr, FALSE) != 0;
 }
 
-void DisplayPacer::Stop() {
+void DisplayPacer::Disarm() {
   if (armed)
     CancelWaitableTimer(timer);
   armed = false;
+}
+
+void DisplayPacer::Stop() {
+  Disarm();
   periodSeconds = 0;
+  lastRefresh = -1;
 }

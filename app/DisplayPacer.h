@@ -1,6 +1,14 @@
-// Waits for the next refresh of the display that shows a window: for the compositor where it
+// Waits for the next refresh of the display that shows a window: for the compositor while it
 // really waits for the next composition, else for a high-resolution waitable timer at the
 // refresh rate of the window's monitor. The timer is armed only while pictures are waited for.
+//
+// The compositor is judged at every flush, since composition can go off (a theme without it, a
+// program that turns it off, a remote session) and its flush can stop waiting at any time: a
+// flush that fails, or that ends much less than a refresh after the last one, is not trusted, and
+// that wait falls back to the timer. Each wait while composition is on flushes once more, so that
+// the pacer sees at once when the compositor waits again (composition turned back on, which
+// WM_DWMCOMPOSITIONCHANGED announces, is seen through DwmIsCompositionEnabled). Every wait thus
+// ends at a refresh, at the timer's or at the loop's own deadline: the loop never spins.
 #pragma once
 
 #include <windows.h>
@@ -24,17 +32,21 @@ class DisplayPacer {
   void Stop();
 
  private:
-  bool CompositorWaits();
+  bool FlushWaited();
   bool WaitForTimer(DWORD timeoutMs);
+  bool WaitOnePeriod(DWORD timeoutMs);
   void ArmTimer();
+  void Disarm();
+  bool Refreshed();
 
   HWND window;
-  HANDLE timer;            // owned; nullptr until the first wait that needs it
-  Stopwatch clock;         // since the pacer was made
-  double periodSeconds;    // of the refresh; 0 until a wait reads the rate
-  double nextRefresh;      // clock reading at which the armed timer fires
-  bool armed;              // the timer is set for nextRefresh
-  int compositorDecision;  // -1 undecided, 0 the compositor returns at once, 1 it waits
+  HANDLE timer;          // owned; nullptr until the first wait that needs it
+  Stopwatch clock;       // since the pacer was made
+  double periodSeconds;  // of the refresh; 0 until a wait reads the rate
+  double nextRefresh;    // clock reading at which the armed timer fires
+  double lastRefresh;    // clock reading of the last refresh waited for; < 0: none since Stop
+  bool armed;            // the timer is set for nextRefresh
+  bool compositorWaits;  // the last flush waited for a composition
 };
 
 using SetWaitableTimerCall = BOOL(WINAPI*)(HANDLE timer,

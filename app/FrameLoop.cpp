@@ -75,14 +75,12 @@ TimerPeriodCalls timerPeriodCalls = {RealTimeBeginPeriod, RealTimeEndPeriod};
 
 int RunFrameLoop(const std::function<void()>& step,
                  const std::function<bool()>& resting,
-                 const std::function<bool()>& showPicture,
-                 HWND pictureWindow) {
+                 const FramePictures& pictures) {
   FineTimer fineTimer;
-  DisplayPacer pacer(pictureWindow);
+  DisplayPacer pacer(pictures.window);
   MSG msg;
   Stopwatch frameClock;
   bool wasResting = false;
-  bool picturesDue = false;  // the last step may have left pictures to show
   for (;;) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       if (GetMessageA(&msg, nullptr, 0, 0) == 0)
@@ -91,10 +89,14 @@ int RunFrameLoop(const std::function<void()>& step,
       DispatchMessageA(&msg);
     }
     const bool atRest = resting();
+    // Asked afresh at every turn: a grab takes the ball with no picture still to come, and its
+    // drag waits for nothing but input, as without pictures.
+    const bool picturesDue = pictures.due && pictures.due();
+    if (!picturesDue)
+      pacer.Stop();
     if (atRest && !picturesDue) {
       wasResting = true;
       fineTimer.Hold(false);
-      pacer.Stop();
       WaitForInput(INFINITE);
       continue;
     }
@@ -112,17 +114,13 @@ int RunFrameLoop(const std::function<void()>& step,
       if (elapsed > kStepInterval) {
         step();
         frameClock.Restart();
-        picturesDue = static_cast<bool>(showPicture);
         continue;
       }
       timeoutMs = MillisecondsToDeadline(kStepInterval - elapsed);
     }
-    if (!picturesDue) {
+    if (!picturesDue)
       WaitForInput(timeoutMs);
-    } else if (pacer.WaitForRefresh(timeoutMs)) {
-      picturesDue = showPicture();
-      if (!picturesDue)
-        pacer.Stop();
-    }
+    else if (pacer.WaitForRefresh(timeoutMs))
+      pictures.showNow();
   }
 }

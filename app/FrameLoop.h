@@ -12,12 +12,16 @@
 // step comes 0.05 s later, as after any step. Returns the quit message's code.
 //
 // Between the steps, and while a step has left pictures to show, the loop waits for each refresh
-// of the display that shows pictureWindow and calls showPicture, which shows the picture due
-// then and answers whether more are to come. Without a showPicture the loop draws nothing.
+// of the display that shows the pictures' window and shows the picture due then. Without
+// pictures the loop draws nothing.
+struct FramePictures {
+  HWND window = nullptr;
+  std::function<bool()> due;      // whether pictures are waiting to be shown
+  std::function<void()> showNow;  // shows the one due now
+};
 int RunFrameLoop(const std::function<void()>& step,
                  const std::function<bool()>& resting,
-                 const std::function<bool()>& showPicture = nullptr,
-                 HWND pictureWindow = nullptr);
+                 const FramePictures& pictures = FramePictures());
 
 // Where the loop asks for a fine system timer while steps are due, and hands it back. Tests
 // replace these to see the requests; they default to timeBeginPeriod and timeEndPeriod.

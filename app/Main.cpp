@@ -127,8 +127,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   BallPresenter presenter(&ball);
   ball.PresentFlightThrough(&presenter);
   srand(clockCalls.timeGetTime());
-  const int exitCode = RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); },
-                                    [&presenter] { return presenter.ShowNow(); }, ball.hwnd);
+  FramePictures pictures;
+  pictures.window = ball.hwnd;
+  pictures.due = [&presenter] { return presenter.PicturesDue(); };
+  pictures.showNow = [&presenter] { presenter.ShowNow(); };
+  const int exitCode =
+      RunFrameLoop([&ball] { ball.Step(); }, [&ball] { return ball.IsResting(); }, pictures);
   // The score changes in flight, where nothing is written; it is kept when the toy ends.
   Settings::SaveScore(score);
   return exitCode;

@@ -72,9 +72,12 @@ double Ball::Scaled(double v) const {
   return v * scale.Factor();
 }
 
-bool Ball::TakeScale(DisplayScale newScale) {
+bool Ball::TakeScale(DisplayScale newScale, bool withThePicture) {
   const DisplayScale oldScale = scale;
-  if (!Rescale(newScale, static_cast<int>(position.x), static_cast<int>(position.y)))
+  const bool taken = withThePicture ? RescaleWithPicture(newScale)
+                                    : Rescale(newScale, static_cast<int>(position.x),
+                                              static_cast<int>(position.y));
+  if (!taken)
     return false;
   const double ratio = newScale.Factor() / oldScale.Factor();
   velocity = velocity * Vector2(ratio, ratio);
@@ -83,7 +86,7 @@ bool Ball::TakeScale(DisplayScale newScale) {
 }
 
 void Ball::StartAtScale(DisplayScale startScale) {
-  TakeScale(startScale);
+  TakeScale(startScale, false);
 }
 
 // The centre stays on its whole pixel, so the ball stays on the monitor that gave it the scale.
@@ -93,15 +96,20 @@ void Ball::ChangeScale(DisplayScale newScale) {
   const bool onFloor = !dragging && static_cast<int>(position.y) >= FloorY();
   const int oldWidth = width;
   const int oldHeight = height;
-  if (!TakeScale(newScale))
+  // Where the flight is still being shown, the window stays with the pictures, a little behind.
+  const bool shownBehind = presenter != nullptr && presenter->PicturesDue();
+  if (!TakeScale(newScale, shownBehind))
     return;
   const Vector2 aboutTheCentre(oldWidth / 2 - width / 2, oldHeight / 2 - height / 2);
   position = position + aboutTheCentre;
+  // The samples are the ball's places under the pointer, so that a throw goes at its speed.
+  dragSamples[0] = dragSamples[0] + aboutTheCentre;
+  dragSamples[1] = dragSamples[1] + aboutTheCentre;
   if (onFloor)
     position.y = FloorY();
-  // Where the flight is still being shown, the window stays with the pictures, a little behind.
-  const bool shownBehind = presenter != nullptr && presenter->Shift(aboutTheCentre);
-  if (hwnd != nullptr && !shownBehind)
+  if (shownBehind)
+    presenter->AddBetweenSteps(StateNow(0));
+  else if (hwnd != nullptr)
     MoveTo(static_cast<int>(position.x), static_cast<int>(position.y), frame);
   windowBehind = false;
   Wake();

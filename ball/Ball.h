@@ -16,14 +16,13 @@
 
 #include <windows.h>
 
+#include "ball/BallPresenter.h"
 #include "ball/FlightRecord.h"
 #include "ball/RoundSpriteWindow.h"
 #include "ball/Vector2.h"
 #include "base/Stopwatch.h"
 #include "window/Desktop.h"
 #include "window/PlayAreas.h"
-
-class BallPresenter;
 
 class Ball : public RoundSpriteWindow {
  public:
@@ -44,7 +43,9 @@ class Ball : public RoundSpriteWindow {
   void OnDpiChanged(int dpi, const RECT& suggested) override;
 
   // Draws the ball at the scale: resized about its centre, its velocity and gravity magnified
-  // by new / old scale; a ball lying on its floor lies on it afterwards.
+  // by new / old scale; a ball lying on its floor lies on it afterwards. The drag's samples move
+  // with the ball. While pictures of the flight are still to come, the window takes the new size
+  // with the picture that shows the change.
   void ChangeScale(DisplayScale newScale);
   // The scale the ball starts at, before its window is made: its size, its start-up velocity
   // and gravity at that scale, its top-left corner where it is.
@@ -144,20 +145,28 @@ class Ball : public RoundSpriteWindow {
   double Scaled(double v) const;
   // Takes the scale of the monitor that now holds the ball's centre.
   void FollowMonitorScale();
-  // The size, velocity and gravity at the new scale; false when the window could not take it.
-  bool TakeScale(DisplayScale newScale);
+  // The size, velocity and gravity at the new scale, the window drawn at it now or with the
+  // picture that shows it; false when the window could not take it.
+  bool TakeScale(DisplayScale newScale, bool withThePicture);
 
   // Hoop parts.
   void ScoreBasket(Vector2* newPosition, const RECT& backboard, DisplayScale hoopScale);
   void BounceOffRim(double push);
+  // Baskets that the flight scored and no picture showed: their points are taken back, and the
+  // shot that made them is in flight again.
+  void TakeBackBaskets(int count);
 
   // Throw parts.
   Vector2 UnderCursor(int x, int y) const;
+  // A grab takes the ball as it was seen: see BallThrow.cpp.
+  void TakeWhatWasShown(const BallPresenter::Seen& seen);
   void Throw(const Vector2& releasePoint);
 
-  // What a sub-step makes heard and seen: at once without a presenter, else with its state.
+  // What a sub-step makes heard and seen: at once without a presenter, else with its state. A
+  // sound is let sound or not as the sub-step makes it, whenever it is started.
   void Sound(int id);
   void ShowScore();
+  FlightRecord::State StateNow(double atMs) const;
   // Records the sub-step that has just ended flownMs into the step; returns contact.
   int RecordSubStep(double flownMs, int contact);
 

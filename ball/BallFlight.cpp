@@ -43,7 +43,7 @@ int Ball::Step() {
   elapsedMs = physicsClock.Elapsed() * kMillisecondsPerSecond;
   physicsClock.Restart();
 
-  record.Begin(position, frame);
+  record.Begin(StateNow(0));
   const int contact = FlySubSteps();
   if (presenter != nullptr)
     presenter->Add(record, elapsedMs);
@@ -58,10 +58,10 @@ void Ball::PresentFlightThrough(BallPresenter* flightPresenter) {
 }
 
 void Ball::Sound(int id) {
-  if (presenter != nullptr)
-    subStepSound = id;
-  else
+  if (presenter == nullptr)
     PlayEffect(id, instance);
+  else if (EffectSounds(id))
+    subStepSound = id;
 }
 
 void Ball::ShowScore() {
@@ -71,8 +71,12 @@ void Ball::ShowScore() {
     InvalidateRect(GetParent(hwnd), nullptr, FALSE);
 }
 
+FlightRecord::State Ball::StateNow(double atMs) const {
+  return {atMs, position, frame, scale, subStepSound, subStepScored};
+}
+
 int Ball::RecordSubStep(double flownMs, int contact) {
-  record.Add({flownMs, position, frame, subStepSound, subStepScored});
+  record.Add(StateNow(flownMs));
   subStepSound = FlightRecord::kNoSound;
   subStepScored = false;
   return contact;

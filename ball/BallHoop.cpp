@@ -3,6 +3,7 @@
 // the rim is the net's span moved 40 pixels to either side at the net's height.
 #include "ball/Ball.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/GameState.h"
@@ -81,6 +82,14 @@ void Ball::ScoreBasket(Vector2* newPosition, const RECT& backboard, DisplayScale
   score = score + kBasketPoints;
   ShowScore();
   shotInFlight = false;
+}
+
+// A score reset from the menu meanwhile stays at 0.
+void Ball::TakeBackBaskets(int count) {
+  if (count == 0)
+    return;
+  score = std::max(0, score - count * kBasketPoints);
+  shotInFlight = true;
 }
 
 // Thrown back up, and pushed towards the middle of the net by push (pixels per second).

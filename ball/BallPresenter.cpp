@@ -8,6 +8,19 @@
 namespace {
 
 constexpr double kMillisecondsPerSecond = 1000.0;
+// The pictures' lead over the steps: the lag aims this far beyond the longest recent interval.
+constexpr double kLeadMs = 13;
+constexpr double kPeakFallPerMs = 0.01;  // the longest interval forgets 10 ms a second
+// A step whose flight begins within this of the last state added goes on from it; later, the
+// flight started afresh (from a rest) and its pictures start a new run.
+constexpr double kSameMomentMs = 5;
+// The pictures' clock runs at 1 + (lag - aim) / kEasingMs times the flight's, within these.
+constexpr double kEasingMs = 100;
+constexpr double kSlowestRate = 0.75;
+constexpr double kFastestRate = 1.25;
+// A longer time between two pictures (the loop was held up) is not made up by a leap: the
+// pictures go on from where they were, by at most two refreshes of a 50 Hz display.
+constexpr double kLongestPictureGapMs = 40;
 
 }  // namespace
 
@@ -16,20 +29,35 @@ BallPresenter::BallPresenter(SpriteWindow* window)
       keys(),
       firstKey(0),
       keyCount(0),
-      shownX(0),
-      shownY(0),
-      shownFrame(0),
-      shownOnce(false) {}
+      running(false),
+      lastKeyMs(0),
+      lastAddMs(0),
+      peakIntervalMs(0),
+      targetDelayMs(kDelayMs),
+      playheadMs(0),
+      lastPictureMs(0),
+      shown(),
+      picture(),
+      pictureShown(false) {}
 
 BallPresenter::Key& BallPresenter::KeyAt(std::size_t index) {
   return keys[(firstKey + index) % kMaxKeys];
 }
 
-void BallPresenter::PushKey(const Key& key) {
+const BallPresenter::Key& BallPresenter::KeyAt(std::size_t index) const {
+  return keys[(firstKey + index) % kMaxKeys];
+}
+
+// The step's clock and the presenter's are read a moment apart: never back in time.
+void BallPresenter::PushKey(double atMs, const FlightRecord::State& state) {
+  if (running)
+    atMs = std::max(atMs, lastKeyMs);
   if (keyCount == kMaxKeys)
     PopKey();
-  keys[(firstKey + keyCount) % kMaxKeys] = key;
+  keys[(firstKey + keyCount) % kMaxKeys] = {atMs, state};
   ++keyCount;
+  lastKeyMs = atMs;
+  running = true;
 }
 
 void BallPresenter::PopKey() {
@@ -44,100 +72,136 @@ double BallPresenter::NowMs() const {
 void BallPresenter::Add(const FlightRecord& record, double stepMs) {
   if (record.Count() < 2)
     return;
-  if (keyCount == 0)
-    shownPosition = record.At(0).position;
-  const double stepBeganMs = NowMs() - stepMs + kDelayMs;
-  for (std::size_t i = 0; i < record.Count(); ++i) {
-    const FlightRecord::State& state = record.At(i);
-    // The step's clock and the presenter's are read a moment apart: never back in time.
-    double showAtMs = stepBeganMs + state.atMs;
-    if (keyCount > 0)
-      showAtMs = std::max(showAtMs, KeyAt(keyCount - 1).showAtMs);
-    PushKey({showAtMs, state});
+  const double now = NowMs();
+  const double beganMs = now - stepMs;
+  const bool continues = running && beganMs - lastKeyMs < kSameMomentMs;
+  FollowStepInterval(now, continues);
+  if (keyCount == 0) {
+    if (continues)
+      lastPictureMs = now;  // the pictures stood at the last state until now
+    else
+      StartRun(now, record.At(0));
   }
+  for (std::size_t i = 0; i < record.Count(); ++i)
+    PushKey(beganMs + record.At(i).atMs, record.At(i));
 }
 
-bool BallPresenter::HasNews(const Key& key) {
-  return key.state.sound != FlightRecord::kNoSound || key.state.scored;
+void BallPresenter::AddBetweenSteps(const FlightRecord::State& state) {
+  PushKey(lastKeyMs, state);
 }
 
-// The states whose time has come are passed, except that a state that sounds or scores is shown
-// as it is, at the first refresh that reaches it, so that its picture comes with its news.
+// Only a step that goes on from the last one measures an interval; a fresh flight lets the
+// longest interval fall by the time since.
+void BallPresenter::FollowStepInterval(double now, bool continues) {
+  const double sinceLastMs = now - lastAddMs;
+  lastAddMs = now;
+  peakIntervalMs =
+      std::max(peakIntervalMs - kPeakFallPerMs * sinceLastMs, continues ? sinceLastMs : 0.0);
+  targetDelayMs = std::clamp(peakIntervalMs + kLeadMs, kDelayMs, kLongestDelayMs);
+}
+
+// A new run of pictures starts where the window stands, the flight's first state, and lags by
+// the aim from the start.
+void BallPresenter::StartRun(double now, const FlightRecord::State& first) {
+  running = false;
+  playheadMs = now - targetDelayMs;
+  lastPictureMs = now;
+  shown = first;
+  // The window may stand anywhere the ball was put: the first picture moves it.
+  pictureShown = false;
+}
+
+bool BallPresenter::PicturesDue() const {
+  return keyCount > 0;
+}
+
+// The playhead follows the clock at a rate that brings the lag to its aim; it never passes the
+// newest state, nor lags more than the longest delay.
+void BallPresenter::AdvancePlayhead(double now) {
+  const double lagMs = lastPictureMs - playheadMs;
+  const double rate =
+      std::clamp(1 + (lagMs - targetDelayMs) / kEasingMs, kSlowestRate, kFastestRate);
+  const double sinceMs = std::min(now - lastPictureMs, kLongestPictureGapMs);
+  lastPictureMs = now;
+  playheadMs = std::max(playheadMs + sinceMs * rate, now - kLongestDelayMs);
+  playheadMs = std::min(playheadMs, KeyAt(keyCount - 1).atMs);
+}
+
+// The states the playhead has passed are passed, except that a state that sounds or scores is
+// shown as it is, at the first refresh that reaches it, so that its picture comes with its news.
 bool BallPresenter::ShowNow() {
   if (keyCount == 0)
     return false;
-  const double now = NowMs();
-  if (now < KeyAt(0).showAtMs)
+  AdvancePlayhead(NowMs());
+  if (playheadMs < KeyAt(0).atMs)
     return true;
-  while (keyCount > 1 && KeyAt(1).showAtMs <= now) {
+  while (keyCount > 1 && KeyAt(1).atMs <= playheadMs) {
     PopKey();
-    if (HasNews(KeyAt(0)))
+    if (FlightRecord::HasNews(KeyAt(0).state))
       break;
   }
   Key& from = KeyAt(0);
-  if (HasNews(from) || keyCount == 1) {
-    Show(from.state.position, from.state.frame);
-    if (from.state.scored)
-      ShowScore();
-    Sound(from.state.sound);
-    from.state.sound = FlightRecord::kNoSound;
-    from.state.scored = false;
-    if (keyCount == 1) {
-      keyCount = 0;
-      return false;
-    }
-    return true;
-  }
-  const Key& to = KeyAt(1);
-  const double span = to.showAtMs - from.showAtMs;
-  const double share = span > 0 ? (now - from.showAtMs) / span : 1;
-  const Vector2 along =
-      from.state.position + (to.state.position - from.state.position) * Vector2(share, share);
-  Show(along, from.state.frame);
+  if (FlightRecord::HasNews(from.state) || keyCount == 1)
+    return ShowKey(&from);
+  ShowBetween(from, KeyAt(1));
   return true;
 }
 
-// A picture that stands where the last one did moves nothing.
-void BallPresenter::Show(const Vector2& position, int frame) {
-  shownPosition = position;
-  const int x = static_cast<int>(position.x);
-  const int y = static_cast<int>(position.y);
-  if (shownOnce && x == shownX && y == shownY && frame == shownFrame)
+// Shows the key as it is, with its sound and score; true while more keys are to come.
+bool BallPresenter::ShowKey(Key* key) {
+  Show(key->state);
+  if (key->state.scored)
+    ShowScore();
+  if (key->state.sound != FlightRecord::kNoSound)
+    StartEffect(key->state.sound, window->instance);
+  key->state.sound = FlightRecord::kNoSound;
+  key->state.scored = false;
+  if (keyCount > 1)
+    return true;
+  keyCount = 0;
+  return false;
+}
+
+// The place on the line between the two keys at the playhead, with the earlier key's picture.
+void BallPresenter::ShowBetween(const Key& from, const Key& to) {
+  FlightRecord::State between = from.state;
+  const double span = to.atMs - from.atMs;
+  if (span > 0 && from.state.scale == to.state.scale) {
+    const double share = (playheadMs - from.atMs) / span;
+    between.position =
+        from.state.position + (to.state.position - from.state.position) * Vector2(share, share);
+  }
+  Show(between);
+}
+
+// A picture that stands where the last one did, turned and sized alike, moves nothing.
+void BallPresenter::Show(const FlightRecord::State& state) {
+  shown = state;
+  const Picture next = {static_cast<int>(state.position.x), static_cast<int>(state.position.y),
+                        state.frame, state.scale};
+  if (pictureShown && next.x == picture.x && next.y == picture.y && next.frame == picture.frame &&
+      next.scale == picture.scale)
     return;
-  shownOnce = true;
-  shownX = x;
-  shownY = y;
-  shownFrame = frame;
-  window->MoveTo(x, y, frame);
+  picture = next;
+  pictureShown = true;
+  window->ShowPicture(next.x, next.y, next.frame, next.scale);
 }
 
 void BallPresenter::ShowScore() {
   InvalidateRect(GetParent(window->hwnd), nullptr, FALSE);
 }
 
-void BallPresenter::Sound(int sound) {
-  if (sound != FlightRecord::kNoSound)
-    PlayEffect(sound, window->instance);
-}
-
-bool BallPresenter::Shift(const Vector2& by) {
-  if (keyCount == 0)
-    return false;
-  for (std::size_t i = 0; i < keyCount; ++i)
-    KeyAt(i).state.position = KeyAt(i).state.position + by;
-  shownOnce = false;  // the window, resized, stands where the flight is, not where it is shown
-  Show(shownPosition + by, KeyAt(0).state.frame);
-  return true;
-}
-
-void BallPresenter::Drop(Vector2* place) {
-  if (keyCount == 0)
-    return;
-  *place = shownPosition;
-  bool scored = false;
-  for (std::size_t i = 0; i < keyCount; ++i)
-    scored = scored || KeyAt(i).state.scored;
-  if (scored)
-    ShowScore();
+BallPresenter::Seen BallPresenter::Drop() {
+  Seen seen = {keyCount > 0, shown, 0, FlightRecord::kNoSound};
+  for (std::size_t i = 0; i < keyCount; ++i) {
+    const FlightRecord::State& state = KeyAt(i).state;
+    if (!state.scored)
+      continue;
+    ++seen.unseenScores;
+    if (state.sound != FlightRecord::kNoSound)
+      seen.unseenScoreSound = state.sound;
+  }
   keyCount = 0;
+  running = false;
+  return seen;
 }

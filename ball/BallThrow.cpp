@@ -8,6 +8,7 @@
 
 #include "ball/BallPresenter.h"
 #include "base/GameState.h"
+#include "sound/SoundEffects.h"
 #include "window/WindowCalls.h"
 
 namespace {
@@ -80,7 +81,7 @@ void Ball::OnKeyDown(WPARAM key, unsigned, unsigned) {
 // The press finds the ball where the window shows it, which is where the pointer took it.
 void Ball::OnLButtonDown(WPARAM, int x, int y) {
   if (presenter != nullptr)
-    presenter->Drop(&position);
+    TakeWhatWasShown(presenter->Drop());
   dragging = true;
   resting = false;
   SetCapture(hwnd);
@@ -128,6 +129,21 @@ void Ball::OnCaptureChanged(HWND newCapture) {
     return;
   dragging = false;
   physicsClock.Restart();
+}
+
+// The flight runs a little ahead of its pictures. What the grab catches is the ball the user saw:
+// where it is shown (with the fractions of its place), turned and sized as there, and without a
+// basket that no picture had shown yet, whose sound was never heard and whose sound guard opens
+// again. A basket already shown stays.
+void Ball::TakeWhatWasShown(const BallPresenter::Seen& seen) {
+  if (!seen.behind)
+    return;
+  if (seen.shown.scale != scale)
+    TakeScale(seen.shown.scale, true);
+  position = seen.shown.position;
+  frame = seen.shown.frame;
+  TakeBackBaskets(seen.unseenScores);
+  TakeBackEffect(seen.unseenScoreSound);
 }
 
 // Where the grab puts the ball for a cursor at client point (x, y): centred under it. The window

@@ -1,12 +1,16 @@
 #include "ball/FlightRecord.h"
 
-void FlightRecord::Begin(const Vector2& position, int frame) {
-  states[0] = {0, position, frame, kNoSound, false};
+void FlightRecord::Begin(const State& state) {
+  states[0] = state;
+  states[0].atMs = 0;
   count = 1;
 }
 
+// Should every kept state but the first sound or score (no flight comes near: a step ends at its
+// first contact and scores at most once), the newer state takes the last one's place and keeps the
+// last one's sound where it has none of its own.
 void FlightRecord::Add(const State& state) {
-  if (count < kMaxStates) {
+  if (count < kMaxStates || GiveWay()) {
     states[count++] = state;
     return;
   }
@@ -17,6 +21,22 @@ void FlightRecord::Add(const State& state) {
   if (last.sound == kNoSound)
     last.sound = earlierSound;
   last.scored = last.scored || earlierScore;
+}
+
+bool FlightRecord::GiveWay() {
+  for (std::size_t i = 1; i < count; ++i) {
+    if (!HasNews(states[i])) {
+      for (std::size_t j = i + 1; j < count; ++j)
+        states[j - 1] = states[j];
+      --count;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FlightRecord::HasNews(const State& state) {
+  return state.sound != kNoSound || state.scored;
 }
 
 std::size_t FlightRecord::Count() const {

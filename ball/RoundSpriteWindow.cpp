@@ -21,5 +21,5 @@ bool RoundSpriteWindow::OnCreate() {
 }
 
 bool RoundSpriteWindow::Reshape() {
-  return GiveRegionToWindow(hwnd, ScaledCircleRegion(baseWidth, scale));
+  return GiveRegionToWindow(hwnd, ScaledCircleRegion(baseWidth, shownScale));
 }

@@ -38,15 +38,29 @@ Stopwatch soundGuardClock;
 BOOL(WINAPI* playSoundCall)(LPCSTR, HMODULE, DWORD) = RealPlaySound;
 
 void PlayEffect(int id, HINSTANCE instance) {
+  if (EffectSounds(id))
+    StartEffect(id, instance);
+}
+
+bool EffectSounds(int id) {
   // Asked last and only for a sound that would play: it asks the system about the program in
   // front. A hushed basket sound does not close the guard, as it was never heard.
   if (!soundEnabled || !SoundGuardOpen() || BehindFullScreenProgram(effectsWindow))
-    return;
-  playSoundCall(MAKEINTRESOURCEA(id), instance, kPlayFlags);
+    return false;
   if (IsBasketSound(id)) {
     soundGuardClock.Restart();
     soundGuardOpen = false;
   }
+  return true;
+}
+
+void StartEffect(int id, HINSTANCE instance) {
+  playSoundCall(MAKEINTRESOURCEA(id), instance, kPlayFlags);
+}
+
+void TakeBackEffect(int id) {
+  if (IsBasketSound(id))
+    soundGuardOpen = true;
 }
 
 void HearEffectsFrom(HWND window) {

@@ -15,6 +15,16 @@ void PlayEffect(int id, HINSTANCE instance);
 // the place where it is, the toy keeps quiet. Until a window is given, nothing hushes them.
 void HearEffectsFrom(HWND window);
 
+// PlayEffect's two halves, for an effect heard with a picture shown a moment later. EffectSounds
+// answers whether the effect sounds, as PlayEffect would decide now, closing the guard for a
+// basket sound that sounds; StartEffect then starts it.
+bool EffectSounds(int id);
+void StartEffect(int id, HINSTANCE instance);
+
+// An effect that EffectSounds let sound was never started after all: a basket sound reopens the
+// guard that it closed, which was open before it.
+void TakeBackEffect(int id);
+
 // True when effects may play; reopens the guard once its time is up.
 bool SoundGuardOpen();
 

@@ -53,9 +53,11 @@ LPARAM ClientLParam(int x, int y) {
 
 }  // namespace
 
-void RecordingBall::MoveTo(int x, int y, int frameIndex) {
+void RecordingBall::ShowPicture(int x, int y, int frameIndex, DisplayScale pictureScale) {
   moves.push_back({x, y, frameIndex});
-  Ball::MoveTo(x, y, frameIndex);
+  shownAt = {x, y};
+  if (!windowStays)
+    Ball::ShowPicture(x, y, frameIndex, pictureScale);
 }
 
 BallFixture::BallFixture()

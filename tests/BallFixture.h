@@ -22,9 +22,12 @@ class RecordingBall : public Ball {
   };
 
   explicit RecordingBall(Window* owner) : Ball(owner) {}
-  void MoveTo(int x, int y, int frameIndex) override;
+  // Every move of the window, the ball's own (MoveTo) and its presenter's pictures.
+  void ShowPicture(int x, int y, int frameIndex, DisplayScale pictureScale) override;
 
   std::vector<Move> moves;
+  POINT shownAt = {};        // the top-left corner of the last move, which Place keeps
+  bool windowStays = false;  // the moves are only recorded: thousands of flights take a moment
 };
 
 class BallFixture : public ::testing::Test {

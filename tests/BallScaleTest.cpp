@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr double kStepMs = 50;
+constexpr double kRefreshMs = 1000.0 / 60;
+constexpr double kStepEveryMs = 51;  // as the frame loop steps, just past 0.05 s
 constexpr int kBallSize = 50;
 constexpr double kDragPerStep = 0.985 * 0.985 * 0.985;  // a 50 ms step: 20, 20 and 10 ms
 
@@ -37,6 +41,31 @@ class BallScaleTest : public BallFixture {
       positions.push_back(ball->GetPosition());
     }
     return positions;
+  }
+
+  // A second of flight through a presenter, a step every 51 ms and a refresh every 1/60 s; after
+  // each, seen(moment, whether it was a refresh).
+  void FlyShown(const std::function<void(double, bool)>& seen) {
+    BallPresenter presenter(ball.get());
+    ball->PresentFlightThrough(&presenter);
+    double now = 0;
+    double nextStep = kStepEveryMs;
+    double nextRefresh = kRefreshMs;
+    while (now < 1000) {
+      const bool stepping = nextStep <= nextRefresh;
+      const double at = stepping ? nextStep : nextRefresh;
+      AdvanceClock(at - now);
+      now = at;
+      if (stepping) {
+        nextStep += kStepEveryMs;
+        ball->Step();
+      } else {
+        nextRefresh += kRefreshMs;
+        presenter.ShowNow();
+      }
+      seen(now, !stepping);
+    }
+    ball->PresentFlightThrough(nullptr);
   }
 
   void SendDpiChanged(int dpi) {
@@ -104,39 +133,49 @@ TEST_F(BallScaleTest, ShownBehindTheFlightTheCrossingResizesTheShownBallAndItMov
   FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96), ScreenAt(1024, 0, 1536, 1152, 144)});
   shotInFlight = false;
   Place(900, 100, 600, 0);
-  BallPresenter presenter(ball.get());
-  ball->PresentFlightThrough(&presenter);
-  constexpr double kRefreshMs = 1000.0 / 60;
-  constexpr double kStepEveryMs = 51;
   // 600 px/s at 100 %, 900 at 150 %: under 16 px a refresh, and a pixel for the rounding.
   constexpr double kMostPerRefresh = 900 * kRefreshMs / 1000 + 1;
-  double now = 0;
-  double nextStep = kStepEveryMs;
-  double nextRefresh = kRefreshMs;
   RECT last = BallWindowRect();
   double worst = 0;
-  while (now < 1000) {
-    const bool stepping = nextStep <= nextRefresh;
-    const double at = stepping ? nextStep : nextRefresh;
-    AdvanceClock(at - now);
-    now = at;
-    if (stepping) {
-      nextStep += kStepEveryMs;
-      ball->Step();
-    } else {
-      nextRefresh += kRefreshMs;
-      presenter.ShowNow();
-    }
+  FlyShown([&](double, bool) {
     const RECT shown = BallWindowRect();
     const double jump =
         std::fabs((shown.left + shown.right) / 2.0 - (last.left + last.right) / 2.0);
     worst = std::fmax(worst, jump);
     last = shown;
-  }
-  ball->PresentFlightThrough(nullptr);
+  });
   ASSERT_EQ(ball->width, 75) << "the ball crossed";
   EXPECT_EQ(last.right - last.left, 75) << "and its window took the new size";
   EXPECT_LE(worst, kMostPerRefresh);
+}
+
+// The shown ball takes the new size with the picture of the flight's change, as a sound comes with
+// its picture: never while the shown centre is still on the old monitor, and no later than one
+// step after the shown centre crossed.
+TEST_F(BallScaleTest, TheShownBallChangesSizeWhenTheShownCentreCrosses) {
+  FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96), ScreenAt(1024, 0, 1536, 1152, 144)});
+  shotInFlight = false;
+  Place(900, 100, 600, 0);
+  double crossedAt = -1;  // the first picture with the centre on the new monitor
+  double resizedAt = -1;  // the first picture at the new size
+  int resizedEarly = 0;
+  FlyShown([&](double now, bool refreshed) {
+    if (!refreshed)
+      return;
+    const RECT shown = BallWindowRect();
+    const bool onTheNewMonitor = (shown.left + shown.right) / 2 >= 1024;
+    const bool resized = shown.right - shown.left == 75;
+    if (onTheNewMonitor && crossedAt < 0)
+      crossedAt = now;
+    if (resized && resizedAt < 0)
+      resizedAt = now;
+    resizedEarly += resized && !onTheNewMonitor;
+  });
+  ASSERT_GE(crossedAt, 0);
+  ASSERT_GE(resizedAt, 0);
+  EXPECT_EQ(resizedEarly, 0) << "the new size on the old monitor";
+  EXPECT_LE(resizedAt - crossedAt, kStepEveryMs + kRefreshMs);
+  EXPECT_GT(resizedAt, BallPresenter::kDelayMs) << "the pictures lag the flight";
 }
 
 TEST_F(BallScaleTest, ARestingBallTakesANewScaleOnItsFloor) {
@@ -172,6 +211,62 @@ TEST_F(BallScaleTest, ADragGoesOnThroughAScaleChange) {
   EXPECT_EQ(ball->GetPosition().x, 450);
   EXPECT_EQ(ball->GetPosition().y, 280);
 }
+
+// A level flick across the seam onto a monitor of another scale, released at the first mouse
+// event after the ball crossed: the throw has the pointer's speed, however the ball's size
+// changed under it.
+struct FlickCase {
+  const char* name;
+  int dpi;  // of the monitor on the right
+};
+
+void PrintTo(const FlickCase& flick, std::ostream* out) {
+  *out << flick.name;
+}
+
+class BallFlickTest : public BallScaleTest, public ::testing::WithParamInterface<FlickCase> {};
+
+TEST_P(BallFlickTest, AFlickAcrossASeamThrowsAtThePointersSpeed) {
+  constexpr double kPointerSpeed = 2000;  // pixels per second, to the right
+  constexpr double kMoveEveryMs = 8;
+  constexpr LONG kPixelsPerMove = 16;
+  constexpr double kWithin = 0.05 * kPointerSpeed;
+  FakeDesktop desktop(
+      {ScreenAt(0, 0, 1024, 768, 96), ScreenAt(1024, 0, 1536, 1152, GetParam().dpi)});
+  Place(850, 400, 0, 0);
+  // The pointer is held on the screen; each mouse message gives it in the ball window's client
+  // coordinates, the window standing where the ball is.
+  POINT pointer = {850 + kBallSize / 2, 400 + kBallSize / 2};
+  const auto client = [&]() {
+    const RECT window = BallWindowRect();
+    return POINT{pointer.x - window.left, pointer.y - window.top};
+  };
+  POINT at = client();
+  Press(at.x, at.y);
+  const int startWidth = ball->width;
+  while (ball->width == startWidth && pointer.x < 1200) {
+    AdvanceClock(kMoveEveryMs);
+    pointer.x += kPixelsPerMove;
+    at = client();
+    MoveMouse(at.x, at.y);
+  }
+  ASSERT_NE(ball->width, startWidth) << "the ball crossed";
+  AdvanceClock(kMoveEveryMs);
+  pointer.x += kPixelsPerMove;
+  at = client();
+  Release(at.x, at.y);
+  EXPECT_NEAR(ball->velocity.x, kPointerSpeed, kWithin);
+  EXPECT_NEAR(ball->velocity.y, 0, kWithin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seams,
+                         BallFlickTest,
+                         ::testing::Values(FlickCase{"onto_two_hundred_percent", 192},
+                                           FlickCase{"onto_one_hundred_twenty_five_percent", 120},
+                                           FlickCase{"onto_one_hundred_fifty_percent", 144}),
+                         [](const ::testing::TestParamInfo<FlickCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(BallScaleTest, AMessageWithoutARectangleChangesNothing) {
   FakeDesktop desktop({ScreenAt(0, 0, 1024, 768, 96)});

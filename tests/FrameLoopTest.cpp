@@ -413,19 +413,20 @@ class FrameLoopPictureTest : public FrameLoopTest {
   int RunWithPictures(int* pictures) {
     SetTimer(window, kClockTimer, kTickMs, nullptr);
     int steps = 0;
+    FramePictures shown;
+    shown.window = window;
+    shown.due = [&] { return steps > 0; };  // each step leaves pictures until the next one
+    shown.showNow = [&] {
+      events.push_back({Happening::kPicture, counter});
+      ++*pictures;
+    };
     return RunFrameLoop(
         [&] {
           events.push_back({Happening::kStep, counter});
           if (++steps == 3)
             PostQuitMessage(0);
         },
-        [] { return false; },
-        [&] {
-          events.push_back({Happening::kPicture, counter});
-          ++*pictures;
-          return true;
-        },
-        window);
+        [] { return false; }, shown);
   }
 
   std::vector<LONGLONG> PictureMoments() const {
@@ -439,10 +440,9 @@ class FrameLoopPictureTest : public FrameLoopTest {
   DisplayCalls savedDisplayCalls;
 };
 
-// The first wait asks the compositor three flushes, 16 ticks each, to see that it waits; they
-// take the first interval. From then on a picture follows each flush, one refresh after the last
-// (give or take a tick of the clock), unless less than a refresh is left before the next step:
-// that step is not put off.
+// Each flush waits 16 ticks, the first one too, so each is a refresh: a picture follows each flush,
+// one refresh after the last (give or take a tick of the clock), unless less than a refresh is
+// left before the next step: that step is not put off.
 TEST_F(FrameLoopPictureTest, ShowsAPictureAfterEachFlushOfACompositorThatWaits) {
   int pictures = 0;
   RunWithPictures(&pictures);
@@ -468,7 +468,7 @@ TEST_F(FrameLoopPictureTest, ShowsAPictureAfterEachFlushOfACompositorThatWaits) 
                             [&](LONGLONG at) { return steps[k - 1] < at && at < steps[k]; }),
               2)
         << "pictures between steps " << k - 1 << " and " << k;
-  EXPECT_EQ(display.flushes, 3 + pictures);
+  EXPECT_EQ(display.flushes, pictures);
   EXPECT_TRUE(display.dueTimes.empty());
 }
 
@@ -477,7 +477,7 @@ struct TimerCase {
   bool compositing;
   DWORD hz;
   LONGLONG expectedDue;  // 100 ns units, negative: relative
-  int expectedFlushes;
+  bool flushes;          // the compositor is tried again at waits with a refresh left
 };
 
 void PrintTo(const TimerCase& timerCase, std::ostream* out) {
@@ -487,7 +487,8 @@ void PrintTo(const TimerCase& timerCase, std::ostream* out) {
 class FrameLoopTimerTest : public FrameLoopPictureTest,
                            public ::testing::WithParamInterface<TimerCase> {};
 
-// Without a compositor that waits, each picture waits for the timer, set one refresh ahead.
+// Without a compositor that waits, each picture waits for the timer, set one refresh ahead. A
+// compositor that is on is flushed once at most for each picture, to see whether it waits again.
 TEST_P(FrameLoopTimerTest, WaitsForATimerAtTheMonitorsRefreshRate) {
   const TimerCase& c = GetParam();
   display.compositing = c.compositing;
@@ -495,8 +496,13 @@ TEST_P(FrameLoopTimerTest, WaitsForATimerAtTheMonitorsRefreshRate) {
   display.hz = c.hz;
   int pictures = 0;
   RunWithPictures(&pictures);
-  EXPECT_EQ(display.flushes, c.expectedFlushes);
   ASSERT_GE(pictures, 2);
+  if (c.flushes) {
+    EXPECT_GE(display.flushes, 1);
+    EXPECT_LE(display.flushes, pictures);
+  } else {
+    EXPECT_EQ(display.flushes, 0);
+  }
   ASSERT_EQ(display.dueTimes.size(), static_cast<size_t>(pictures));
   // The first due time counts from the loop's start; every later one from the last refresh.
   for (size_t i = 1; i < display.dueTimes.size(); ++i)
@@ -508,10 +514,10 @@ TEST_P(FrameLoopTimerTest, WaitsForATimerAtTheMonitorsRefreshRate) {
 INSTANTIATE_TEST_SUITE_P(
     Displays,
     FrameLoopTimerTest,
-    ::testing::Values(TimerCase{"compositor_returns_at_once", true, 60, -166667, 3},
-                      TimerCase{"no_composition", false, 60, -166667, 0},
-                      TimerCase{"a_144_hz_monitor", false, 144, -69445, 0},
-                      TimerCase{"an_unknown_rate_counts_as_60_hz", false, 1, -166667, 0}),
+    ::testing::Values(TimerCase{"compositor_returns_at_once", true, 60, -166667, true},
+                      TimerCase{"no_composition", false, 60, -166667, false},
+                      TimerCase{"a_144_hz_monitor", false, 144, -69445, false},
+                      TimerCase{"an_unknown_rate_counts_as_60_hz", false, 1, -166667, false}),
     [](const ::testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
 
 // At rest the loop neither flushes nor sets a timer nor shows a picture: nothing wakes it.
@@ -520,6 +526,10 @@ TEST_F(FrameLoopPictureTest, AtRestNoRefreshWakesTheLoop) {
   int pictures = 0;
   int looks = 0;
   std::thread waker;
+  FramePictures shown;
+  shown.window = window;
+  shown.due = [] { return false; };  // no step has left any
+  shown.showNow = [&] { ++pictures; };
   RunFrameLoop([] { ADD_FAILURE() << "no step at rest"; },
                [&] {
                  if (looks++ == 0)
@@ -529,11 +539,7 @@ TEST_F(FrameLoopPictureTest, AtRestNoRefreshWakesTheLoop) {
                    });
                  return true;
                },
-               [&] {
-                 ++pictures;
-                 return true;
-               },
-               window);
+               shown);
   waker.join();
   EXPECT_EQ(pictures, 0);
   EXPECT_EQ(display.flushes, 0);

@@ -17,6 +17,7 @@ SpriteWindow::SpriteWindow(const char* className,
       bitmapId(bitmapId),
       frameCount(frameCount > 0 ? frameCount : 1),
       frame(0),
+      shownFrame(0),
       oldBitmap(nullptr),
       bitmap(nullptr),
       memoryDC(nullptr) {}
@@ -29,7 +30,7 @@ bool SpriteWindow::OnCreate() {
   if (windowDC == nullptr)
     return false;
 
-  bitmap = LoadStrip();
+  bitmap = LoadStrip(shownScale);
   if (bitmap == nullptr)
     return false;
 
@@ -48,14 +49,28 @@ void SpriteWindow::OnPaint() {
   PAINTSTRUCT paint;
   const HDC hdc = BeginPaint(hwnd, &paint);
   // The whole frame is copied whatever the update region is.
-  if (hdc != nullptr && memoryDC != nullptr)
-    BitBlt(hdc, 0, 0, width, height, memoryDC, 0, frame * height, SRCCOPY);
+  if (hdc != nullptr && memoryDC != nullptr) {
+    const int shownWidth = shownScale.Length(baseWidth);
+    const int shownHeight = shownScale.Length(baseHeight);
+    BitBlt(hdc, 0, 0, shownWidth, shownHeight, memoryDC, 0, shownFrame * shownHeight, SRCCOPY);
+  }
   EndPaint(hwnd, &paint);
 }
 
+// A negative index counts back from the last frame, so the copy never starts above the strip.
+int SpriteWindow::FrameAt(int frameIndex) const {
+  return (frameIndex % frameCount + frameCount) % frameCount;
+}
+
 void SpriteWindow::MoveTo(int x, int y, int frameIndex) {
-  // A negative index counts back from the last frame, so the copy never starts above the strip.
-  frame = (frameIndex % frameCount + frameCount) % frameCount;
+  frame = FrameAt(frameIndex);
+  ShowPicture(x, y, frame, scale);
+}
+
+void SpriteWindow::ShowPicture(int x, int y, int frameIndex, DisplayScale pictureScale) {
+  shownFrame = FrameAt(frameIndex);
+  if (pictureScale != shownScale && memoryDC != nullptr && DrawAt(pictureScale, x, y))
+    return;
   // The old contents are not copied because the new frame replaces them.
   PlaceWindow(hwnd, x, y);
   InvalidateRect(hwnd, nullptr, FALSE);
@@ -77,35 +92,62 @@ void SpriteWindow::ReleaseBitmap() {
   memoryDC = nullptr;
 }
 
-HBITMAP SpriteWindow::LoadStrip() const {
-  return LoadScaledPicture(instance, bitmapId, scale);
+HBITMAP SpriteWindow::LoadStrip(DisplayScale stripScale) const {
+  return LoadScaledPicture(instance, bitmapId, stripScale);
 }
 
 bool SpriteWindow::Reshape() {
   return true;
 }
 
-bool SpriteWindow::Rescale(DisplayScale newScale, int x, int y) {
-  const DisplayScale oldScale = scale;
+void SpriteWindow::TakeSize(DisplayScale newScale) {
   scale = newScale;
   width = scale.Length(baseWidth);
   height = scale.Length(baseHeight);
-  if (hwnd == nullptr || memoryDC == nullptr)
+}
+
+bool SpriteWindow::Rescale(DisplayScale newScale, int x, int y) {
+  const DisplayScale oldScale = scale;
+  TakeSize(newScale);
+  if (hwnd == nullptr || memoryDC == nullptr) {
+    shownScale = newScale;
     return true;
-  const HBITMAP strip = LoadStrip();
+  }
+  if (DrawAt(newScale, x, y))
+    return true;
+  // The shape of a window drawn at its own scale follows that scale, now the old one again.
+  TakeSize(oldScale);
+  Reshape();
+  return false;
+}
+
+bool SpriteWindow::RescaleWithPicture(DisplayScale newScale) {
+  if (hwnd != nullptr && memoryDC != nullptr) {
+    const HBITMAP strip = LoadStrip(newScale);
+    if (strip == nullptr)
+      return false;
+    DeleteObject(strip);
+  }
+  TakeSize(newScale);
+  return true;
+}
+
+bool SpriteWindow::DrawAt(DisplayScale pictureScale, int x, int y) {
+  const DisplayScale oldShown = shownScale;
+  shownScale = pictureScale;
+  const HBITMAP strip = LoadStrip(pictureScale);
   if (strip == nullptr || !Reshape()) {
     if (strip != nullptr)
       DeleteObject(strip);
-    scale = oldScale;
-    width = scale.Length(baseWidth);
-    height = scale.Length(baseHeight);
+    shownScale = oldShown;
     Reshape();
     return false;
   }
   SelectObject(memoryDC, strip);
   DeleteObject(bitmap);
   bitmap = strip;
-  SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  SetWindowPos(hwnd, nullptr, x, y, shownScale.Length(baseWidth), shownScale.Length(baseHeight),
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
   InvalidateRect(hwnd, nullptr, FALSE);
   return true;
 }

@@ -3,6 +3,11 @@
 // the window's whole life; both belong to this object and are freed when the window is destroyed.
 // It is drawn at its scale: its size is its 96-dpi size at the scale, its strip the picture drawn
 // for the scale, and a new scale brings a new strip, size and shape.
+//
+// What the window stands for (its frame, its scale and size) and the picture it shows are the
+// same, except for a window whose pictures are shown a moment behind it (the flying ball): there
+// the pictures come through ShowPicture, each drawn as it was then, and never change the frame,
+// scale or size that the window stands at.
 #pragma once
 
 #include "window/Window.h"
@@ -24,8 +29,15 @@ class SpriteWindow : public Window {
   bool OnCreate() override;
 
   // Moves the window's top-left corner to screen point (x, y) and shows the given frame, taken
-  // modulo frameCount (a negative index counts back from the last frame).
+  // modulo frameCount (a negative index counts back from the last frame), at the window's scale:
+  // the frame becomes the window's frame.
   virtual void MoveTo(int x, int y, int frameIndex);
+
+  // Shows a picture of the window as it stood a moment ago: its top-left corner at screen point
+  // (x, y), the frame (modulo frameCount) drawn at pictureScale; frame, scale and size stay as they
+  // are. A picture at another scale than the one shown brings that scale's strip, shape and size;
+  // where they cannot be had, the window stays drawn as it was.
+  virtual void ShowPicture(int x, int y, int frameIndex, DisplayScale pictureScale);
 
   // Frees the memory device context and the strip; does nothing when nothing is loaded.
   void ReleaseBitmap();
@@ -35,21 +47,32 @@ class SpriteWindow : public Window {
   // when the strip or the shape cannot be had at the scale.
   bool Rescale(DisplayScale newScale, int x, int y);
 
+  // Takes the scale's size and leaves the window drawn as it is, until a picture at the scale comes
+  // (ShowPicture). False, with the size as it was, when the strip cannot be had at the scale.
+  bool RescaleWithPicture(DisplayScale newScale);
+
   int baseWidth;  // pixels at 100 %
   int baseHeight;
 
-  int bitmapId;       // strip bitmap in the program's module
-  int frameCount;     // frames in the strip, at least 1
-  int frame;          // frame shown, 0 to frameCount - 1
-  HGDIOBJ oldBitmap;  // what memoryDC held before the strip; not owned
-  HBITMAP bitmap;     // the strip; owned
-  HDC memoryDC;       // holds the strip; owned
+  int bitmapId;             // strip bitmap in the program's module
+  int frameCount;           // frames in the strip, at least 1
+  int frame;                // frame the window stands at, 0 to frameCount - 1
+  int shownFrame;           // frame the window shows, 0 to frameCount - 1
+  DisplayScale shownScale;  // the scale of the strip held, the shape and the window's size
+  HGDIOBJ oldBitmap;        // what memoryDC held before the strip; not owned
+  HBITMAP bitmap;           // the strip; owned
+  HDC memoryDC;             // holds the strip; owned
 
  protected:
-  // Gives the window its shape at the current scale; true when it took it. Plain sprite windows
-  // are rectangles.
+  // Gives the window its shape at the scale it is drawn at; true when it took it. Plain sprite
+  // windows are rectangles.
   virtual bool Reshape();
 
  private:
-  HBITMAP LoadStrip() const;
+  HBITMAP LoadStrip(DisplayScale stripScale) const;
+  // The strip, shape and size of pictureScale, the window's top-left corner at (x, y); false, with
+  // the strip and size as they were, when the strip or the shape cannot be had.
+  bool DrawAt(DisplayScale pictureScale, int x, int y);
+  void TakeSize(DisplayScale newScale);
+  int FrameAt(int frameIndex) const;
 };

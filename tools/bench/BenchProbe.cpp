@@ -1,7 +1,8 @@
 // The benchmark probe: starts a benchmark build of the toy (one that keeps a step log), takes it
 // through five states, ball in flight, ball at rest, at rest with "Always on Top", a pause of
-// hours, and ball dragged by the mouse, and prints what each costs the machine; given two builds,
-// side by side with their ratio.
+// hours, and ball dragged by the mouse, then throws it a few more times, and prints what each
+// costs the machine and how soon each thrown ball was seen to fly; given two builds, side by side
+// with their ratio.
 //
 //   kestrow_bench_probe <rest seconds> <drag seconds> <label>=<exe> [<label>=<exe>]
 //
@@ -34,6 +35,7 @@ constexpr double kStartTimeoutSeconds = 30;
 constexpr double kStillSeconds = 0.3;  // no move for this long: the ball lies still
 constexpr double kFlightTimeoutSeconds = 30;
 constexpr int kThrows = 2;
+constexpr int kReleaseThrows = 8;  // after the drag: more releases, each timed to its first move
 constexpr int kThrowMoves = 5;
 constexpr POINT kThrowMove = {8, -12};  // pixels per move: a throw up and to the side
 constexpr DWORD kThrowMoveEveryMs = 10;
@@ -78,6 +80,12 @@ struct StateFigures {
   double PerSecond(double count) const { return seconds <= 0 ? -1 : count / seconds; }
 };
 
+// A release of the ball: when it was sent, and where the held ball stood then.
+struct SentRelease {
+  double sentAt;
+  POINT ballTopLeft;
+};
+
 struct DragFigures {
   StateFigures state;
   int movesSent = 0;
@@ -106,6 +114,7 @@ struct RunFigures {
   StateFigures restOnTop;   // at rest again, with "Always on Top" chosen
   double pauseStepMs = -1;  // the first step after the pause
   DragFigures drag;
+  std::vector<double> releaseToMoveMs;  // from each throw's release to the ball's first move
   int restMoves = 0;
   DWORD exitCode = 0;
 };
@@ -210,10 +219,17 @@ bool Grab(ScriptedMouse& mouse, const BallWatcher& watcher) {
   return pressed;
 }
 
-// Picks the ball up where it lies and throws it upwards, towards the wider side of the screen.
-bool Throw(ScriptedMouse& mouse, const BallWatcher& watcher) {
+// Picks the ball up where it lies and throws it upwards, towards the wider side of the screen;
+// the release goes into releases. The held ball is centred under the cursor.
+bool Throw(ScriptedMouse& mouse,
+           const BallWatcher& watcher,
+           HWND ball,
+           std::vector<SentRelease>* releases) {
   if (!Grab(mouse, watcher))
     return false;
+  RECT ballRect = {};
+  GetWindowRect(ball, &ballRect);
+  const LONG halfSize = (ballRect.right - ballRect.left) / 2;
   POINT cursor = watcher.Centre();
   const bool towardsRight = cursor.x < GetSystemMetrics(SM_CXSCREEN) / 2;
   for (int i = 0; i < kThrowMoves; ++i) {
@@ -223,7 +239,24 @@ bool Throw(ScriptedMouse& mouse, const BallWatcher& watcher) {
       return false;
     Sleep(kThrowMoveEveryMs);
   }
+  releases->push_back({Now(), {cursor.x - halfSize, cursor.y - halfSize}});
   return mouse.ReleaseLeft();
+}
+
+// How soon each thrown ball was seen to fly: from sending the release to the first look that saw
+// the ball away from where it was released.
+std::vector<double> JudgeReleases(const std::vector<SentRelease>& sent,
+                                  const std::vector<BallMove>& moves) {
+  std::vector<double> releaseToMoveMs;
+  for (const SentRelease& release : sent) {
+    const auto flying = std::find_if(moves.begin(), moves.end(), [&](const BallMove& seen) {
+      return seen.seenAt >= release.sentAt && seen.seenAt < release.sentAt + kFollowWithinSeconds &&
+             (seen.topLeft.x != release.ballTopLeft.x || seen.topLeft.y != release.ballTopLeft.y);
+    });
+    if (flying != moves.end())
+      releaseToMoveMs.push_back((flying->seenAt - release.sentAt) * kMsPerSecond);
+  }
+  return releaseToMoveMs;
 }
 
 struct SentMove {
@@ -386,14 +419,16 @@ RunFigures Measure(const std::string& label,
   if (program.splashDismissedAt > 0)
     run.dismissToWindowsMs = (program.windowsShownAt - program.splashDismissedAt) * kMsPerSecond;
 
-  const BallWatcher watcher(program.Window("basketball"));
+  const HWND ball = program.Window("basketball");
+  const BallWatcher watcher(ball);
   ScriptedMouse mouse;
 
   // In flight: the start-up flight, then throws, each until the ball lies still again.
+  std::vector<SentRelease> releases;
   StateClock flight(program, log);
   bool still = WaitUntilStill(watcher);
   for (int i = 0; still && i < kThrows; ++i)
-    still = Throw(mouse, watcher) && WaitUntilStill(watcher);
+    still = Throw(mouse, watcher, ball, &releases) && WaitUntilStill(watcher);
   run.flight = flight.Stop();
   run.pictures = JudgePictures(watcher.Moves(), flight.startedAt, Now());
   if (!still) {
@@ -419,7 +454,7 @@ RunFigures Measure(const std::string& label,
   run.restOnTop = restOnTop.Stop();
   Choose(backboard, ID_ALWAYS_ON_TOP);
 
-  run.pauseStepMs = PauseStepMs(log, program.Window("basketball"));
+  run.pauseStepMs = PauseStepMs(log, ball);
   if (run.pauseStepMs < 0 || !WaitUntilStill(watcher)) {
     run.failure = "the toy did not come back from the pause";
     return run;
@@ -430,12 +465,21 @@ RunFigures Measure(const std::string& label,
     return run;
   }
   StateClock drag(program, log);
-  const std::vector<SentMove> sent =
-      DragInCircles(mouse, program.Window("basketball"), dragSeconds);
+  const std::vector<SentMove> sent = DragInCircles(mouse, ball, dragSeconds);
   run.drag.state = drag.Stop();
   mouse.ReleaseLeft();
   Sleep(kAfterDragMs);
   JudgeDrag(sent, watcher.Moves(), &run.drag);
+
+  // More throws, for the time from a release to the first picture of the flight.
+  still = WaitUntilStill(watcher);
+  for (int i = 0; still && i < kReleaseThrows; ++i)
+    still = Throw(mouse, watcher, ball, &releases) && WaitUntilStill(watcher);
+  if (!still) {
+    run.failure = "a thrown ball did not come to rest";
+    return run;
+  }
+  run.releaseToMoveMs = JudgeReleases(releases, watcher.Moves());
 
   run.peakWorkingSetKb = program.PeakWorkingSetKb();
   if (!program.Quit(&run.exitCode))
@@ -533,6 +577,8 @@ const Row kRows[] = {
     {"drag: move to ball moved, p99 (ms)", [](R r) { return Percentile(r.drag.followMs, 0.99); },
      2},
     {"drag: move to ball moved, max (ms)", [](R r) { return Percentile(r.drag.followMs, 1); }, 2},
+    {"release to first shown move, median (ms)",
+     [](R r) { return Percentile(r.releaseToMoveMs, 0.5); }, 2},
     {"steps begun with a message waiting (all states)",
      [](R r) { return double(StepsWithMessagesWaiting(r)); }, 0},
     {"exit code", [](R r) { return double(r.exitCode); }, 0},
@@ -553,8 +599,8 @@ void PrintRow(const Row& row, const std::vector<RunFigures>& runs) {
 void PrintTable(const std::vector<RunFigures>& runs, double restSeconds, double dragSeconds) {
   std::printf(
       "Kestrow Basketball under Wine: start-up flight and %d throws, %.0f s at rest, "
-      "8 hours' pause, %.0f s of drag\n\n",
-      kThrows, restSeconds, dragSeconds);
+      "8 hours' pause, %.0f s of drag, %d more throws\n\n",
+      kThrows, restSeconds, dragSeconds, kReleaseThrows);
   std::printf("%-46s", "");
   for (const RunFigures& run : runs)
     std::printf(" %12s", run.label.c_str());
