@@ -10,9 +10,8 @@ namespace {
 constexpr wchar_t kDwmLibrary[] = L"dwmapi.dll";
 constexpr double kDefaultRefreshHz = 60;  // where the monitor does not tell its rate
 constexpr DWORD kUnknownRate = 1;         // a rate of 0 or 1 is the hardware's default
-// A flush that waited for a composition ends at least this share of a refresh after the last
-// refresh, where the last one was the compositor's, or after it began, where it was not; one that
-// returns at once (Wine: a thousand in 0.34 ms) ends far sooner.
+// A flush that waited for a composition takes at least this share of a refresh; one that returns
+// at once (Wine: a thousand in 0.34 ms) takes far less.
 constexpr double kWaitedShare = 0.5;
 constexpr double kHundredNanosecondsPerSecond = 1e7;
 constexpr double kMillisecondsPerSecond = 1000.0;
@@ -101,18 +100,19 @@ bool DisplayPacer::WaitForRefresh(DWORD timeoutMs) {
 }
 
 // One flush, judged: did it wait for a new composition? A compositor that waits, flushed just
-// after a composition it had waited for, ends a whole refresh after it; flushed at any other
-// moment, it may end at once, at the composition that was about to come.
+// after the composition it last waited for, or just after the timer's refresh, which keeps that
+// composition's pace, takes most of a refresh. Flushed late in a refresh, it may end at the
+// composition about to come: that wait is left to the timer, and the next flush, just after the
+// timer's refresh, waits a whole one. A flush that returns at once is never taken for a refresh,
+// however long after the last one it comes.
 bool DisplayPacer::FlushWaited() {
-  const bool afterComposition = compositorWaits && lastRefresh >= 0;
   compositorWaits = false;
   BOOL enabled = FALSE;
   if (FAILED(displayCalls.dwmIsCompositionEnabled(&enabled)) || !enabled)
     return false;
   const double began = clock.Elapsed();
   const bool flushed = SUCCEEDED(displayCalls.dwmFlush());
-  const double since = afterComposition ? lastRefresh : began;
-  compositorWaits = flushed && clock.Elapsed() - since >= kWaitedShare * periodSeconds;
+  compositorWaits = flushed && clock.Elapsed() - began >= kWaitedShare * periodSeconds;
   return compositorWaits;
 }
 

@@ -4,8 +4,8 @@
 //
 // The compositor is judged at every flush, since composition can go off (a theme without it, a
 // program that turns it off, a remote session) and its flush can stop waiting at any time: a
-// flush that fails, or that ends much less than a refresh after the last one, is not trusted, and
-// that wait falls back to the timer. Each wait while composition is on flushes once more, so that
+// flush that fails, or that returns in much less than a refresh, is not trusted, and that wait
+// falls back to the timer. Each wait while composition is on flushes once more, so that
 // the pacer sees at once when the compositor waits again (composition turned back on, which
 // WM_DWMCOMPOSITIONCHANGED announces, is seen through DwmIsCompositionEnabled). Every wait thus
 // ends at a refresh, at the timer's or at the loop's own deadline: the loop never spins.

@@ -213,7 +213,8 @@ class PacedFlightTest : public BallFixture {
     const double flyingMs = pictureMoments.back() - pictureMoments.front();
     const double perSecond = (pictureMoments.size() - 1) / flyingMs * 1000;
     EXPECT_LE(perSecond, 61);
-    // A flush that returns at once long after the last refresh may pass for one, now and then.
+    // A flush that returns at once but is held up by a busy machine for half a refresh may pass
+    // for one, now and then.
     constexpr size_t kPassedForARefresh = 5;
     EXPECT_LE(pictureMoments.size(), refreshesWaited + kPassedForARefresh);
     const size_t work = pictureMoments.size() + steps + ticks;
