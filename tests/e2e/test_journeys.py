@@ -191,6 +191,8 @@ class MenuJourney(ToyTestCase):
         self.assertEqual(reader.check(2, toy.digits()), [])
 
         self.assertTrue(toy.choose(RESET_SCORE_ITEM))
+        # The menu closes before its command has come to the scoreboard's picture.
+        wait_until(lambda: not reader.check(0, toy.digits()), REACTION_TIMEOUT)
         self.assertEqual(reader.check(0, toy.digits()), [], "Reset Score shows 00")
 
         self.assertTrue(self.sound_checked(toy), "Sound starts checked")
