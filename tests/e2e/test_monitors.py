@@ -18,8 +18,8 @@ from recording import Recording
 from score import ScoreReader
 from session import BIN_DIR
 from own_display import OwnDisplay, OwnDisplayTestCase, XServer
-from toy import (ALWAYS_ON_TOP_ITEM, BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net,
-                 wait_until)
+from toy import (ALWAYS_ON_TOP_ITEM, BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, EXIT_ITEM,
+                 drop_over_net, wait_until)
 
 PRIMARY = (0, 0, 1024, 768)
 SECOND = (1024, 0, 1824, 600)
@@ -74,8 +74,8 @@ class TwoMonitorJourney(OwnDisplayTestCase):
         self.assertTrue(toy.drag_backboard(HOOP_ON_SECOND[0] - board[0],
                                            HOOP_ON_SECOND[1] - board[1]))
 
-        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
-        path = toy.trace_to_rest()
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)), watch=True)
+        path = toy.watch_to_rest()
         self.assertTrue(toy.went_through_net(path), f"through the net: {path[::4]}")
         self.assertEqual(reader.check(2, toy.digits()), [], "the scoreboard shows 2")
         rest = toy.ball()
@@ -126,8 +126,6 @@ class RememberedOnTwoMonitorsJourney(OwnDisplayTestCase):
         return TwoMonitorDisplay(os.environ["WINEPREFIX"] + "-monitors")
 
     def test_the_hoop_left_on_the_second_monitor_comes_back_there_but_not_on_one_monitor(self):
-        # Without a window manager Wine never finishes destroying the toy's windows, whatever ends
-        # them, so each copy is ended as the probe ends it; the end of the drag has kept the place.
         toy = self.play()
         board = toy.rect(BACKBOARD)
         self.assertTrue(toy.drag_backboard(HOOP_ON_SECOND[0] - board[0],
@@ -135,15 +133,21 @@ class RememberedOnTwoMonitorsJourney(OwnDisplayTestCase):
         remembered = self.probe.ask("remembered")["values"]
         self.assertEqual([remembered[name]["number"] for name in ("HoopLeft", "HoopTop")],
                          list(HOOP_ON_SECOND))
-        toy.end()
+        self.exit(toy)
         toy = self.play(kept=True)
         self.assertEqual(toy.rect(BACKBOARD)[:2], list(HOOP_ON_SECOND), "back on the second")
-        toy.end()
+        self.exit(toy)
 
         self.move_to_one_monitor()
         toy = self.play(kept=True)
         self.assertEqual(toy.rect(BACKBOARD)[:2], START_CORNER, "where the hoop starts")
         self.assertLessEqual(toy.rect(BACKBOARD)[2], 1024)
+
+    def exit(self, toy):
+        """Ends the toy as its user does, with Exit in the backboard's menu."""
+        self.assertTrue(toy.choose(EXIT_ITEM))
+        self.assertEqual(toy.exit_code(), 0)
+        self.assertEqual(toy.windows(), [])
 
     def move_to_one_monitor(self):
         """Ends the probe and the two-monitor display, and goes on in the same prefix, with all
