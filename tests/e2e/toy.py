@@ -373,9 +373,7 @@ class Toy:
 
     def choose(self, item, items=MENU_ITEMS):
         """Opens the menu and clicks its item'th entry; True once the menu has closed."""
-        menu = self.open_menu()
-        height = (menu[3] - menu[1]) / items
-        self.desktop.click((menu[0] + menu[2]) // 2, int(menu[1] + height * (item + 0.5)))
+        self.desktop.click(*menu_entry(self.open_menu(), item, items))
         return wait_until(lambda: self.probe.ask("menu")["rect"] is None, REACTION_TIMEOUT)
 
     def menu_items(self, items=MENU_ITEMS):
@@ -426,6 +424,12 @@ class WatchReport:
         """The longest wait between two looks that ended from since to until seconds into the
         watch; 0 when every look came on time."""
         return max((gap for at, gap in self.late if since <= at <= until), default=0.0)
+
+
+def menu_entry(menu, item, items=MENU_ITEMS):
+    """The middle of the item'th entry of the menu shown at the rectangle menu."""
+    height = (menu[3] - menu[1]) / items
+    return (menu[0] + menu[2]) // 2, int(menu[1] + height * (item + 0.5))
 
 
 def scoring_launch(board):
