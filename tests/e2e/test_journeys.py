@@ -29,6 +29,10 @@ HARD_THROW = ((300, 550), (90, -80))  # launch and last stretch of a throw away 
 MIN_PLACES_PER_SECOND = 50  # in flight, on the 60 Hz display
 SMOOTH_GAP = 0.025  # seconds; 19 of 20 gaps between two places are shorter
 SMOOTH_SHARE = 0.95
+# The share of the flight that the toy may spend waiting for a processor that others hold: beyond
+# it, the machine, not the toy, set the pace.
+STARVED_SHARE = 0.05
+SMOOTH_ATTEMPTS = 5  # a loaded machine starves a flight more often than it spoils another case
 QUIET_SECONDS = 1.0
 SHOWN_LOOK = 0.05  # seconds; the longest wait for a look that tells where a window was shown
 
@@ -429,14 +433,17 @@ class SmoothFlightJourney(ToyTestCase):
 
     def test_a_throw_flies_at_the_display_pace_and_a_basket_is_heard_in_the_net(self):
         self.attempt(self.throw_and_score, f"the watch looked at the flying ball at least every "
-                     f"{SMOOTH_GAP * 1000:.0f} ms")
+                     f"{SMOOTH_GAP * 1000:.0f} ms, and the toy waited for a processor no more "
+                     f"than {STARVED_SHARE:.0%} of its flight", SMOOTH_ATTEMPTS)
 
     def throw_and_score(self):
         toy = self.play()
+        waited = toy.run_queue_wait()
         toy.throw(*HARD_THROW)
         toy.watch()
         rest = toy.wait_for_rest()
         report = toy.watch_report()
+        waited = toy.run_queue_wait() - waited
         places = report.places
         self.assertIsNotNone(rest, "the throw comes to rest")
         self.assertEqual(rest[3], self.work_area()[3], "on the floor")
@@ -446,7 +453,8 @@ class SmoothFlightJourney(ToyTestCase):
         rate = (len(moments) - 1) / flying
         gaps = sorted(later - earlier for earlier, later in zip(moments, moments[1:]))
         summary = f"{rate:.1f} places a second over {flying:.2f} s, gaps (ms) " \
-                  f"{[round(g * 1000, 1) for g in gaps[-10:]]} the longest"
+                  f"{[round(g * 1000, 1) for g in gaps[-10:]]} the longest; the toy waited " \
+                  f"{waited * 1000:.0f} ms for a processor from the throw to the rest"
         print(summary)
         # The watch needs a millisecond in each; held off as long as the flight may wait between
         # two places, it was starved by the machine, and so may the toy have been.
@@ -454,6 +462,8 @@ class SmoothFlightJourney(ToyTestCase):
         if held_off >= SMOOTH_GAP:
             raise InvalidCase(f"the watch was kept from looking for {held_off * 1000:.1f} ms; "
                               + summary)
+        if waited > STARVED_SHARE * flying:
+            raise InvalidCase("the machine kept the toy waiting for a processor; " + summary)
         self.assertGreaterEqual(rate, MIN_PLACES_PER_SECOND, summary)
         self.assertLess(gaps[int(len(gaps) * SMOOTH_SHARE) - 1], SMOOTH_GAP, summary)
         self.assert_quiet(toy)

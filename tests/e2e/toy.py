@@ -2,6 +2,8 @@
 the system knows of its windows, through real X input for the mouse and keys, and through
 screenshots for what the screen shows."""
 
+import glob
+import os
 import time
 
 APP = "Kestrow Basketball"
@@ -150,6 +152,21 @@ class Toy:
 
     def end(self):
         self.probe.ask("end", self.program)
+
+    def run_queue_wait(self):
+        """Seconds that the threads of the toy's process have spent so far ready to run but
+        waiting for a processor: a busy machine's doing, never the toy's. Read from Linux's
+        schedstat of the Wine process that runs kestrow.exe in this prefix (the test runs one
+        toy there at a time)."""
+        waited = 0
+        for process in _toy_processes():
+            for task in glob.glob(f"/proc/{process}/task/*/schedstat"):
+                try:
+                    with open(task) as stat:
+                        waited += int(stat.read().split()[1])
+                except (OSError, IndexError, ValueError):
+                    pass  # the thread ended meanwhile
+        return waited / 1e9
 
     # Start-up.
 
@@ -424,6 +441,25 @@ class WatchReport:
         """The longest wait between two looks that ended from since to until seconds into the
         watch; 0 when every look came on time."""
         return max((gap for at, gap in self.late if since <= at <= until), default=0.0)
+
+
+def _toy_processes():
+    """The Linux process ids of kestrow.exe in the test's Wine prefix."""
+    prefix = os.path.realpath(os.environ["WINEPREFIX"])
+    found = []
+    for folder in glob.glob("/proc/[0-9]*"):
+        try:
+            with open(folder + "/cmdline", "rb") as cmdline:
+                if b"kestrow.exe" not in cmdline.read().lower():
+                    continue
+            with open(folder + "/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue  # ended, or not ours to read
+        if any(v.startswith(b"WINEPREFIX=") and os.path.realpath(v[11:].decode()) == prefix
+               for v in variables):
+            found.append(os.path.basename(folder))
+    return found
 
 
 def menu_entry(menu, item, items=MENU_ITEMS):
