@@ -110,7 +110,7 @@ class BasketJourney(ToyTestCase):
 class MissAndRimJourney(ToyTestCase):
     def test_a_miss_and_a_rim_hit_leave_the_score_alone(self):
         self.attempt(self.miss_and_hit_the_rim, "the press that catches the rebound came while "
-                     "the ball was under the pointer")
+                     "the ball was under the pointer all the while")
 
     def miss_and_hit_the_rim(self):
         toy = self.play()

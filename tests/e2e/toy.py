@@ -344,8 +344,8 @@ class Toy:
     def catch_ball(self):
         """Presses on the middle of the flying ball where it is seen, watching it from outside;
         True if it is then held, centred under the pointer. Raises InvalidCase, with the button
-        let go, when the ball was nowhere under the pointer while the press was made: it had flown
-        on before a busy machine made the press."""
+        let go, when the ball was not held and was not under the pointer all the while the press
+        was being made: it may have flown on before a busy machine made the press."""
         before = time.monotonic()
         self.watch()
         after = time.monotonic()
@@ -355,15 +355,15 @@ class Toy:
         self.desktop.press()
         pressed = time.monotonic()
         held = wait_until(lambda: centre(self.ball()) == point, REACTION_TIMEOUT)
-        places = self.watched()
-        # The watch began between before and after; the press reached the ball between pressing
-        # and pressed.
-        under = [(x, y) for x, y in _places_between(places, pressing - after, pressed - before)
-                 if _distance((x + BALL_HALF, y + BALL_HALF), point) <= BALL_HALF]
-        if not held and not under:
+        # The watch began between before and after; the press reached the X server between
+        # pressing and pressed, and found there whatever window was under the pointer then.
+        places = _places_between(self.watched(), pressing - after, pressed - before)
+        away = [(x, y) for x, y in places
+                if _distance((x + BALL_HALF, y + BALL_HALF), point) > BALL_HALF]
+        if not held and away:
             self.desktop.release()
-            raise InvalidCase(f"the press at {point} came after the ball had flown on: "
-                              f"{_places_between(places, pressing - after, pressed - before)}")
+            raise InvalidCase(f"the ball may have flown on from under the press at {point} "
+                              f"before it came: {places}")
         return held
 
     # The backboard.
