@@ -83,11 +83,16 @@ class XServer:
             self.process.wait()
 
 
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+
+
 class OwnDisplay:
     """Starts the X server command, which must take -displayfd, and makes a fresh Wine prefix
     that runs on it. The prefix is made without the display, which Wine's first start would only
-    spend time on. The server writes its log to log, if it keeps one, and runs in
-    server_environment (by default the test's own)."""
+    spend time on, and is told of the window manager the display has, as tools/play tells its
+    prefix: none here, where Wine would otherwise wait for one at every window it hides. The
+    server writes its log to log, if it keeps one, and runs in server_environment (by default the
+    test's own)."""
 
     def __init__(self, prefix, server_command, log=None, server_environment=None):
         self.prefix = prefix
@@ -108,6 +113,10 @@ class OwnDisplay:
                 if code != 0:
                     raise RuntimeError(f"{' '.join(command)} ended with exit code {code}: "
                                        f"{' | '.join(said) or 'no word'}")
+            subprocess.run(["bash", "-c",
+                            'source tools/setup.sh && kestrow_match_window_manager "$1"', "bash",
+                            prefix], cwd=ROOT, env=self.environment, check=True,
+                           stdout=subprocess.DEVNULL)
         except BaseException:
             self.close()
             raise

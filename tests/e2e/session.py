@@ -2,11 +2,12 @@
 
 import os
 import re
+import sys
 import unittest
 
 from desktop import Desktop
 from probe import Probe
-from toy import Toy
+from toy import InvalidCase, Toy
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 BIN_DIR = os.environ.get("KESTROW_BIN", os.path.join(ROOT, "build", "win32", "bin"))
@@ -17,6 +18,9 @@ def resource_ids():
     with open(os.path.join(ROOT, "res", "resource.h")) as header:
         return {name: int(value) for name, value in
                 re.findall(r"^#define (\w+) (\d+)$", header.read(), re.MULTILINE)}
+
+
+CASE_ATTEMPTS = 3  # attempts a journey is given at a case that the machine's pace can spoil
 
 
 class ToyTestCase(unittest.TestCase):
@@ -59,6 +63,19 @@ class ToyTestCase(unittest.TestCase):
         toy = self.start_toy(kept=kept)
         self.assertIsNotNone(toy.start_playing(), "the ball came to rest")
         return toy
+
+    def attempt(self, case, precondition, attempts=CASE_ATTEMPTS):
+        """Plays case until an attempt gives the case it judges: each attempt that raises
+        InvalidCase is printed with why, and its toys are ended; after attempts of them the
+        journey fails, naming the precondition. Whatever case asserts holds on every attempt."""
+        for number in range(1, attempts + 1):
+            try:
+                return case()
+            except InvalidCase as why:
+                print(f"\n{self.id()}: attempt {number} of {attempts} was no valid case: {why}",
+                      file=sys.stderr, flush=True)
+                self.end_toys()
+        self.fail(f"no valid case in {attempts} attempts: {precondition}")
 
     def work_area(self):
         return self.probe.ask("workarea")["rect"]

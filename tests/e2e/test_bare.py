@@ -3,25 +3,19 @@
 at once as on the virtual desktop (test_end.py)."""
 
 import os
-import subprocess
 import unittest
 
 from own_display import OwnDisplay, OwnDisplayTestCase
 from test_end import EndChecks
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 SCREEN = "1024x768x24"
 
 
 class BareDisplay(OwnDisplay):
-    """An X server of its own with one screen and nothing else on it, and a Wine prefix for it,
-    told of the window manager the display has, as tools/play tells its prefix."""
+    """An X server of its own with one screen and nothing else on it, and a Wine prefix for it."""
 
     def __init__(self, prefix):
         super().__init__(prefix, ["Xvfb", "-screen", "0", SCREEN, "-nolisten", "tcp"])
-        subprocess.run(["bash", "-c", 'source tools/setup.sh && kestrow_match_window_manager "$1"',
-                        "bash", prefix], cwd=ROOT, env=self.environment, check=True,
-                       stdout=subprocess.DEVNULL)
 
 
 class EndJourney(EndChecks, OwnDisplayTestCase):

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from session import ToyTestCase
-from toy import BACKBOARD, EXIT_ITEM, MENU_ITEMS, wait_until
+from toy import BACKBOARD, EXIT_ITEM, menu_entry, wait_until
 
 WINDOWS_GONE = 0.5  # seconds from the close to the last window of the toy gone
 PROCESS_GONE = 2.0  # seconds from the close to the end of its process
@@ -22,31 +22,37 @@ class EndChecks:
         toy = self.play()
         self.desktop.click(*toy.point_inside(BACKBOARD))
         wait_until(lambda: self.probe.ask("foreground")["class"] == BACKBOARD, FOCUS_TIMEOUT)
-        self.assert_ends_at_once(toy, lambda: self.desktop.key("Escape"))
+        assert_ends_at_once(self, toy, lambda: self.desktop.key("Escape"))
 
     def test_exit_in_the_menu_ends_the_toy_at_once(self):
-        toy = self.play()
-        menu = toy.open_menu()
-        height = (menu[3] - menu[1]) / MENU_ITEMS
-        exit_item = ((menu[0] + menu[2]) // 2, int(menu[1] + height * (EXIT_ITEM + 0.5)))
-        self.assert_ends_at_once(toy, lambda: self.desktop.click(*exit_item))
+        exit_at_once(self, self.play())
 
     def test_a_close_from_another_program_ends_the_toy_at_once(self):
         toy = self.play()
-        self.assert_ends_at_once(toy, lambda: self.probe.ask("close", toy.program))
+        assert_ends_at_once(self, toy, lambda: self.probe.ask("close", toy.program))
 
-    def assert_ends_at_once(self, toy, close):
-        started = time.monotonic()
-        close()
-        gone = wait_until(lambda: toy.windows() == [], PROCESS_GONE, GONE_POLL)
-        windows_gone = time.monotonic() - started
-        code = toy.exit_code(PROCESS_GONE)
-        ended = time.monotonic() - started
-        print(f"\nwindows gone after {windows_gone:.3f} s, the process after {ended:.3f} s")
-        self.assertTrue(gone, f"the windows are gone: {toy.windows()}")
-        self.assertLess(windows_gone, WINDOWS_GONE)
-        self.assertEqual(code, 0)
-        self.assertLess(ended, PROCESS_GONE)
+
+def exit_at_once(test, toy):
+    """Chooses Exit in the backboard's menu, as the toy's user does, and checks that the toy ends
+    at once."""
+    exit_item = menu_entry(toy.open_menu(), EXIT_ITEM)
+    assert_ends_at_once(test, toy, lambda: test.desktop.click(*exit_item))
+
+
+def assert_ends_at_once(test, toy, close):
+    """Closes the toy as close does: its windows gone within WINDOWS_GONE, its process ended with
+    0 within PROCESS_GONE."""
+    started = time.monotonic()
+    close()
+    gone = wait_until(lambda: toy.windows() == [], PROCESS_GONE, GONE_POLL)
+    windows_gone = time.monotonic() - started
+    code = toy.exit_code(PROCESS_GONE)
+    ended = time.monotonic() - started
+    print(f"\nwindows gone after {windows_gone:.3f} s, the process after {ended:.3f} s")
+    test.assertTrue(gone, f"the windows are gone: {toy.windows()}")
+    test.assertLess(windows_gone, WINDOWS_GONE)
+    test.assertEqual(code, 0)
+    test.assertLess(ended, PROCESS_GONE)
 
 
 class EndJourney(EndChecks, ToyTestCase):

@@ -16,6 +16,9 @@ SKIPS_THE_SPLASH = [("bitmap", IDS["IDB_SPLASH"]), ("dialog", IDS["IDD_SPLASH"])
 PLAYS_WITHOUT = [(IDS["IDW_FLOOR"], "floor"), (IDS["IDW_BASKET_B"], "basket_b")]
 
 SPLASH_WAIT = 5.0  # seconds to wait for a splash that should not come
+# Seconds for a sound played to reach the recording: Wine may take a second to start a sound,
+# and a busy machine longer.
+HEARING_TIMEOUT = 5.0
 WORK_AREA_STEP = 100  # pixels taken from the bottom of the work area
 
 
@@ -64,8 +67,11 @@ class WorkAreaTest(ToyTestCase):
                 self.assertTrue(self.probe.ask("set-workarea", toy.program, *floor_area)["set"])
                 rest = wait_until(lambda: self.resting_on(toy, floor_area[3]), REST_TIMEOUT, 0.1)
                 self.assertTrue(rest, f"the ball rests on {floor_area[3]}: {toy.ball()}")
-                heard = [name for _, name in watch.stop().sounds()]
-                self.assertIn("floor", heard, "it lands with the floor sound")
+                def heard():
+                    return [name for _, name in watch.recording.sounds(watch.start)]
+                wait_until(lambda: "floor" in heard(), HEARING_TIMEOUT, 0.1)
+                self.assertIn("floor", heard(), "it lands with the floor sound")
+                watch.stop()
 
     def resting_on(self, toy, bottom):
         ball = toy.wait_for_rest(still=0.5)

@@ -7,7 +7,7 @@ import unittest
 from cursor import CursorReader, drawn_hand
 from recording import BASKET_SOUNDS, Recording, Watch
 from score import ScoreReader
-from session import ToyTestCase
+from session import InvalidCase, ToyTestCase
 from toy import (APP, BACKBOARD, BALL, BALL_SIZE, BASKET_LEFT, EXIT_ITEM, FAR_FROM_HOOP,
                  LEFT_RIM_DROP, NET, NET_OFFSET, REACTION_TIMEOUT, RESET_SCORE_ITEM, SCOREBOARD,
                  SCOREBOARD_OFFSET, SCORING_STEP, SOUND_ITEM, SPRITES, TOY_CLASSES, drop_over_net,
@@ -29,11 +29,20 @@ HARD_THROW = ((300, 550), (90, -80))  # launch and last stretch of a throw away 
 MIN_PLACES_PER_SECOND = 50  # in flight, on the 60 Hz display
 SMOOTH_GAP = 0.025  # seconds; 19 of 20 gaps between two places are shorter
 SMOOTH_SHARE = 0.95
+# The share of the flight that the toy may spend waiting for a processor that others hold: beyond
+# it, the machine, not the toy, set the pace.
+STARVED_SHARE = 0.05
+SMOOTH_ATTEMPTS = 5  # a loaded machine starves a flight more often than it spoils another case
 QUIET_SECONDS = 1.0
+SHOWN_LOOK = 0.05  # seconds; the longest wait for a look that tells where a window was shown
 
 
 class StartJourney(ToyTestCase):
     def test_splash_then_five_windows_and_the_ball_comes_to_rest_on_the_floor(self):
+        self.attempt(self.start_and_see_the_ball_shown,
+                     f"the ball's window seen within {SHOWN_LOOK} s of being shown")
+
+    def start_and_see_the_ball_shown(self):
         toy = self.start_toy()
         splash = toy.wait_for_splash()
         self.assertIsNotNone(splash, "the splash shows")
@@ -42,9 +51,10 @@ class StartJourney(ToyTestCase):
         self.assertEqual(splash[:2], [screen[0] // 2 - width // 2, screen[1] // 2 - height // 2])
         self.assertEqual(toy.windows(), [], "no window of the toy before the splash is dismissed")
 
+        toy.watch_new(BALL)
         self.assertTrue(toy.dismiss_splash(), "a click dismisses the splash")
         self.assertTrue(toy.wait_for_toy())
-        first = toy.ball()
+        first = self.where_the_ball_was_shown(toy.watch_report())
         windows = toy.windows()
         self.assertEqual([w["class"] for w in windows], [NET, BALL, SCOREBOARD, BACKBOARD, APP],
                          "stacked from the top: net, ball, scoreboard, backboard")
@@ -62,6 +72,17 @@ class StartJourney(ToyTestCase):
         for name in (BACKBOARD, SCOREBOARD, BALL, NET):
             self.assertIsNotNone(toy.region(name), name + " is shaped")
 
+    def where_the_ball_was_shown(self, report):
+        """The ball's top-left corner as its window was first seen shown. The ball flies from the
+        moment it is shown; a watch that could not look then (a busy machine) saw it too late to
+        tell where it started."""
+        self.assertIsNotNone(report.shown, f"the ball's window was shown: {report.places[:5]}")
+        hidden, shown, (_, x, y) = report.shown
+        if shown - hidden > SHOWN_LOOK:
+            raise InvalidCase(f"the watch first saw the ball shown at ({x}, {y}), "
+                              f"{shown - hidden:.3f} s after it last saw it not shown")
+        return x, y
+
 
 class BasketJourney(ToyTestCase):
     def test_a_throw_and_a_drop_into_the_net_score_two_each(self):
@@ -69,15 +90,15 @@ class BasketJourney(ToyTestCase):
         reader = ScoreReader()
         self.assertEqual(reader.check(0, toy.digits()), [])
 
-        toy.throw(scoring_launch(toy.rect(BACKBOARD)), SCORING_STEP)
+        toy.throw(scoring_launch(toy.rect(BACKBOARD)), SCORING_STEP, watch=True)
         self.assert_basket(toy, reader, 2)
 
-        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)), watch=True)
         self.assert_basket(toy, reader, 4)
 
     def assert_basket(self, toy, reader, score):
         board = toy.rect(BACKBOARD)
-        path = toy.trace_to_rest()
+        path = toy.watch_to_rest()
         self.assertTrue(toy.went_through_net(path),
                         f"the ball drops through the net {toy.rect(NET)}: {path[::4]}")
         rest = toy.ball()
@@ -88,6 +109,10 @@ class BasketJourney(ToyTestCase):
 
 class MissAndRimJourney(ToyTestCase):
     def test_a_miss_and_a_rim_hit_leave_the_score_alone(self):
+        self.attempt(self.miss_and_hit_the_rim, "the press that catches the rebound came while "
+                     "the ball was under the pointer all the while")
+
+    def miss_and_hit_the_rim(self):
         toy = self.play()
         reader = ScoreReader()
         reader.check(0, toy.digits())
@@ -102,7 +127,7 @@ class MissAndRimJourney(ToyTestCase):
         since = recording.mark()
         toy.drop_from(*LEFT_RIM_DROP)
         bounce = self.catch_rebound(toy, board)
-        self.assertTrue(toy.grab_ball(), "the rebound is caught")
+        self.assertTrue(toy.catch_ball(), "the rebound is caught")
         # The rebound can be caught before the sound of the hit reaches the recording.
         def heard():
             return [name for _, name in recording.sounds(since)]
@@ -125,9 +150,19 @@ class MissAndRimJourney(ToyTestCase):
                                         "it turned at the rim")
                 self.assertTrue(board[0] + LEFT_RIM[0] <= previous[0] and
                                 previous[2] <= board[0] + LEFT_RIM[1], "over the left rim")
+                self.wait_for_the_top(toy, now, deadline)
                 return previous
             previous = now
         self.fail("the ball never bounced off the rim")
+
+    def wait_for_the_top(self, toy, rising, deadline):
+        """Follows the rising ball to the top of its rebound, where it moves slowest and a press
+        on it is surest to find it."""
+        while time.monotonic() < deadline:
+            now = toy.ball()
+            if now[1] >= rising[1]:
+                return
+            rising = now
 
 
 class BackboardDragJourney(ToyTestCase):
@@ -222,6 +257,11 @@ class SoundJourney(ToyTestCase):
     def test_start_up_sound_bounces_after_the_guard_and_a_basket_silences_its_bounces(self):
         recording = Recording()
         self.assertTrue(recording.available(), "the test run records what is played")
+        self.attempt(lambda: self.hear_the_start_and_a_basket(recording),
+                     "a floor contact before the guard, closed by each basket sound, can have "
+                     "opened")
+
+    def hear_the_start_and_a_basket(self, recording):
         watch = Watch(recording)
         toy = self.start_toy()
         self.assertIsNotNone(toy.wait_for_splash())
@@ -248,7 +288,9 @@ class SoundJourney(ToyTestCase):
     def assert_bounces_heard_once_the_guard_opens(self, heard, sounds, flight):
         """The basket sound that closed the guard reached the recording at heard, at most
         PLAY_LATENCY after the program played it. Floor contacts before the guard can have opened
-        are silent; those after it has surely opened are heard; nothing else sounds."""
+        are silent; those after it has surely opened are heard; nothing else sounds. The case
+        needs a contact while the guard is surely closed: one that came later (a busy machine
+        dismissed the splash late, or let the ball fall late) tells nothing of the guard."""
         self.assertEqual({name for _, name in sounds}, {"floor"}, f"bounces heard: {sounds}")
         bounces = [at for at, _ in sounds]
         contacts = floor_contacts(flight, self.work_area()[3] - BALL_SIZE)
@@ -256,8 +298,9 @@ class SoundJourney(ToyTestCase):
         latest = heard + GUARD_SECONDS + TIMING_SLACK
         relative = f"bounces heard at {[round(t - heard, 2) for t in bounces]} s and contacts at " \
                    f"{[round(t - heard, 2) for t in contacts]} s after the basket sound"
-        silent = [t for t in contacts if t < earliest]
-        self.assertTrue(silent, "the ball bounced while the guard was closed; " + relative)
+        if not [t for t in contacts if t < earliest]:
+            raise InvalidCase(f"no contact before {earliest - heard:.2f} s, while the guard was "
+                              f"surely closed; " + relative)
         self.assertGreater(bounces[0], earliest, "no bounce heard while closed; " + relative)
         for contact in (t for t in contacts if t > latest):
             self.assertTrue(any(contact - TIMING_SLACK < t < contact + TIMING_SLACK
@@ -391,11 +434,19 @@ class SmoothFlightJourney(ToyTestCase):
     """The flying ball, looked at every millisecond from outside, moves at the display's pace."""
 
     def test_a_throw_flies_at_the_display_pace_and_a_basket_is_heard_in_the_net(self):
+        self.attempt(self.throw_and_score, f"the watch looked at the flying ball at least every "
+                     f"{SMOOTH_GAP * 1000:.0f} ms, and the toy waited for a processor no more "
+                     f"than {STARVED_SHARE:.0%} of its flight", SMOOTH_ATTEMPTS)
+
+    def throw_and_score(self):
         toy = self.play()
+        waited = toy.run_queue_wait()
         toy.throw(*HARD_THROW)
         toy.watch()
         rest = toy.wait_for_rest()
-        places = toy.watched()
+        report = toy.watch_report()
+        waited = toy.run_queue_wait() - waited
+        places = report.places
         self.assertIsNotNone(rest, "the throw comes to rest")
         self.assertEqual(rest[3], self.work_area()[3], "on the floor")
         moments = [at for at, _, _ in self.in_flight(places, rest[1])]
@@ -404,8 +455,17 @@ class SmoothFlightJourney(ToyTestCase):
         rate = (len(moments) - 1) / flying
         gaps = sorted(later - earlier for earlier, later in zip(moments, moments[1:]))
         summary = f"{rate:.1f} places a second over {flying:.2f} s, gaps (ms) " \
-                  f"{[round(g * 1000, 1) for g in gaps[-10:]]} the longest"
+                  f"{[round(g * 1000, 1) for g in gaps[-10:]]} the longest; the toy waited " \
+                  f"{waited * 1000:.0f} ms for a processor from the throw to the rest"
         print(summary)
+        # The watch needs a millisecond in each; held off as long as the flight may wait between
+        # two places, it was starved by the machine, and so may the toy have been.
+        held_off = report.longest_look_gap(moments[0], moments[-1])
+        if held_off >= SMOOTH_GAP:
+            raise InvalidCase(f"the watch was kept from looking for {held_off * 1000:.1f} ms; "
+                              + summary)
+        if waited > STARVED_SHARE * flying:
+            raise InvalidCase("the machine kept the toy waiting for a processor; " + summary)
         self.assertGreaterEqual(rate, MIN_PLACES_PER_SECOND, summary)
         self.assertLess(gaps[int(len(gaps) * SMOOTH_SHARE) - 1], SMOOTH_GAP, summary)
         self.assert_quiet(toy)
@@ -413,9 +473,8 @@ class SmoothFlightJourney(ToyTestCase):
         recording = Recording()
         time.sleep(GUARD_SECONDS)
         watch = Watch(recording)
-        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
-        started = time.monotonic()
-        toy.watch()
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)), watch=True)
+        started = toy.watch_began
         self.assertIsNotNone(toy.wait_for_rest())
         places = toy.watched()
         sounds = watch.stop().sounds()

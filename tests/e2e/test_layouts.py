@@ -13,6 +13,7 @@ import tempfile
 import unittest
 
 from own_display import OwnDisplay, OwnDisplayTestCase
+from test_end import exit_at_once
 from toy import BALL_HALF, BALL_SIZE
 
 PRIMARY = (0, 0, 1024, 768)
@@ -113,10 +114,13 @@ class StackedJourney(LayoutJourney):
 
     def test_a_ball_let_go_just_above_the_seam_falls_to_the_lower_floor(self):
         toy = self.play()
-        toy.drop_from(500, -45)
-        path = toy.trace_to_rest()
+        toy.drop_from(500, -45, watch=True)
+        path = toy.watch_to_rest()
         self.assertTrue(any(y < 0 for _, _, y in path), f"let go above the seam: {path[:4]}")
         self.assertRestsOnFloorOf(0, toy.ball(), path)
+
+    def test_exit_ends_the_toy_at_once_without_a_window_manager(self):
+        exit_at_once(self, self.play())
 
 
 class LShapeJourney(LayoutJourney):
@@ -125,8 +129,8 @@ class LShapeJourney(LayoutJourney):
 
     def test_a_ball_let_go_over_the_opening_falls_to_the_lower_monitors_floor(self):
         toy = self.play()
-        toy.drop_from(700, PRIMARY[3] - BALL_SIZE - 20)
-        path = toy.trace_to_rest()
+        toy.drop_from(700, PRIMARY[3] - BALL_SIZE - 20, watch=True)
+        path = toy.watch_to_rest()
         self.assertRestsOnFloorOf(1, toy.ball(), path)
 
 
@@ -138,8 +142,8 @@ class GapJourney(LayoutJourney):
         toy = self.play()
         for launch, step in [((800, 300), (60, 0)), ((800, 500), (70, -10)),
                              ((700, 200), (80, 5))]:
-            toy.throw(launch, step)
-            path = toy.trace_to_rest()
+            toy.throw(launch, step, watch=True)
+            path = toy.watch_to_rest()
             far = [(x, y) for _, x, y in path if x + BALL_SIZE > PRIMARY[2]]
             self.assertEqual(far, [], f"thrown through {launch} by {step}: {path[::4]}")
             self.assertRestsOnFloorOf(0, toy.ball(), path)
@@ -154,8 +158,8 @@ class LedgeJourney(LayoutJourney):
         toy.drop_from(1300, 550)
         self.assertIsNotNone(toy.wait_for_rest(), "it rests on the shorter monitor")
         self.assertEqual(toy.ball()[3], self.MONITORS[1][3])
-        toy.throw((1150, 550), (-8, 0))
-        path = toy.trace_to_rest()
+        toy.throw((1150, 550), (-8, 0), watch=True)
+        path = toy.watch_to_rest()
         xs = [x for _, x, _ in path]
         self.assertEqual(xs, sorted(xs, reverse=True), f"always leftwards: {path[::2]}")
         jumps = [a - b for a, b in zip(xs, xs[1:])]

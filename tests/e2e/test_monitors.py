@@ -18,6 +18,7 @@ from recording import Recording
 from score import ScoreReader
 from session import BIN_DIR
 from own_display import OwnDisplay, OwnDisplayTestCase, XServer
+from test_end import exit_at_once
 from toy import (ALWAYS_ON_TOP_ITEM, BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net,
                  wait_until)
 
@@ -74,8 +75,8 @@ class TwoMonitorJourney(OwnDisplayTestCase):
         self.assertTrue(toy.drag_backboard(HOOP_ON_SECOND[0] - board[0],
                                            HOOP_ON_SECOND[1] - board[1]))
 
-        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
-        path = toy.trace_to_rest()
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)), watch=True)
+        path = toy.watch_to_rest()
         self.assertTrue(toy.went_through_net(path), f"through the net: {path[::4]}")
         self.assertEqual(reader.check(2, toy.digits()), [], "the scoreboard shows 2")
         rest = toy.ball()
@@ -84,8 +85,8 @@ class TwoMonitorJourney(OwnDisplayTestCase):
 
     def test_a_ball_let_go_on_the_second_monitor_rests_on_its_floor(self):
         toy = self.play()
-        toy.drop_from(1400, 200)
-        path = toy.trace_to_rest()
+        toy.drop_from(1400, 200, watch=True)
+        path = toy.watch_to_rest()
         self.assertEqual([(x, y) for _, x, y in path if x + BALL_HALF < SECOND[0]], [],
                          "it never leaves the second monitor")
         self.assertEqual(toy.ball()[:2], [1400, FLOOR_OF_SECOND])
@@ -96,8 +97,8 @@ class TwoMonitorJourney(OwnDisplayTestCase):
         toy = self.play()
         # Away from the hoop, so the throw flies as thrown: fast enough to cross high up, slow
         # enough to come to rest short of the second monitor's right edge.
-        toy.throw((900, 150), (16, -6))
-        path = toy.trace_to_rest()
+        toy.throw((900, 150), (16, -6), watch=True)
+        path = toy.watch_to_rest()
         crossing = [(x, y) for _, x, y in path if x + BALL_SIZE > PRIMARY[2]]
         self.assertTrue(crossing, f"it passes the primary's right edge: {path[::4]}")
         xs = [x for _, x, _ in path]
@@ -109,8 +110,8 @@ class TwoMonitorJourney(OwnDisplayTestCase):
     def test_a_ball_rolling_on_the_primarys_floor_bounces_off_the_edge_beside_the_second(self):
         toy = self.play()
         floor = PRIMARY[3] - BALL_SIZE
-        toy.throw((850, floor), ROLL)
-        path = toy.trace_to_rest()
+        toy.throw((850, floor), ROLL, watch=True)
+        path = toy.watch_to_rest()
         xs = [x for _, x, _ in path]
         self.assertEqual(max(xs), EDGE_BESIDE_SECOND, f"it meets the edge: {path[::4]}")
         turn = xs.index(max(xs))
@@ -126,8 +127,6 @@ class RememberedOnTwoMonitorsJourney(OwnDisplayTestCase):
         return TwoMonitorDisplay(os.environ["WINEPREFIX"] + "-monitors")
 
     def test_the_hoop_left_on_the_second_monitor_comes_back_there_but_not_on_one_monitor(self):
-        # Without a window manager Wine never finishes destroying the toy's windows, whatever ends
-        # them, so each copy is ended as the probe ends it; the end of the drag has kept the place.
         toy = self.play()
         board = toy.rect(BACKBOARD)
         self.assertTrue(toy.drag_backboard(HOOP_ON_SECOND[0] - board[0],
@@ -135,10 +134,10 @@ class RememberedOnTwoMonitorsJourney(OwnDisplayTestCase):
         remembered = self.probe.ask("remembered")["values"]
         self.assertEqual([remembered[name]["number"] for name in ("HoopLeft", "HoopTop")],
                          list(HOOP_ON_SECOND))
-        toy.end()
+        exit_at_once(self, toy)
         toy = self.play(kept=True)
         self.assertEqual(toy.rect(BACKBOARD)[:2], list(HOOP_ON_SECOND), "back on the second")
-        toy.end()
+        exit_at_once(self, toy)
 
         self.move_to_one_monitor()
         toy = self.play(kept=True)

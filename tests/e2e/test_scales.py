@@ -212,8 +212,8 @@ class ScaleJourney(OwnDisplayTestCase):
         x = board[0] + self.length(HOOP_CENTRE) - half
         y = board[1] + self.length(10) - ball
         # The drop carries the ball's corner with 96-dpi halves; the toy centres it on its own.
-        toy.drop_from(x + half - BALL_HALF, y + half - BALL_HALF)
-        path = toy.trace_to_rest()
+        toy.drop_from(x + half - BALL_HALF, y + half - BALL_HALF, watch=True)
+        path = toy.watch_to_rest()
         self.assertTrue(toy.went_through_net(path), f"the ball drops through the net: {path[::4]}")
         rest = toy.ball()
         self.assertEqual(rest[0], x, "it falls centred under the hoop")

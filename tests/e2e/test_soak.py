@@ -26,7 +26,8 @@ class SoakTest(ToyTestCase):
         self.toy = self.play()
         self.reader = ScoreReader()
         self.baskets = 0  # seen since the last reset
-        self.counts = dict(throws=0, baskets=0, catches=0, drags=0, resets=0, sound_toggles=0)
+        self.counts = dict(throws=0, baskets=0, catches=0, drags=0, resets=0, sound_toggles=0,
+                           unjudged=0)
         self.check_score()
         self.cycle(0)  # takes every path once before the figures are taken
         start = self.figures()
@@ -54,8 +55,8 @@ class SoakTest(ToyTestCase):
 
     def cycle(self, number):
         board = self.toy.rect(BACKBOARD)
-        self.shoot(lambda: self.toy.drop_from(*drop_over_net(board)))
-        self.shoot(lambda: self.toy.throw(scoring_launch(board), SCORING_STEP))
+        self.shoot(lambda: self.toy.drop_from(*drop_over_net(board), watch=True))
+        self.shoot(lambda: self.toy.throw(scoring_launch(board), SCORING_STEP, watch=True))
         self.catch()
         self.drag(1 if number % 2 == 0 else -1)
         if number % 3 == 0:
@@ -69,10 +70,20 @@ class SoakTest(ToyTestCase):
         self.check_score()
 
     def shoot(self, how):
+        """Shoots as how does, watching the ball from the moment it is let go. A shot whose watch
+        cannot tell whether it went in (a busy machine left too few places in the net) is no case
+        of the score: the score is reset, and counted afresh from there."""
         how()
         self.counts["throws"] += 1
-        path = self.toy.trace_to_rest()
-        if self.toy.went_through_net(path):
+        path = self.toy.watch_to_rest()
+        through = self.toy.net_passage(path)
+        if through is None:
+            print(f"\nsoak: shot {self.counts['throws']} cannot be judged, the ball seen in the "
+                  f"net too few times: {path}; the score is reset", flush=True)
+            self.counts["unjudged"] += 1
+            self.choose(RESET_SCORE_ITEM)
+            self.baskets = 0
+        elif through:
             self.baskets += 1
             self.counts["baskets"] += 1
         self.check_score()

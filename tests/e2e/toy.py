@@ -2,6 +2,8 @@
 the system knows of its windows, through real X input for the mouse and keys, and through
 screenshots for what the screen shows."""
 
+import glob
+import os
 import time
 
 APP = "Kestrow Basketball"
@@ -44,6 +46,11 @@ SPLASH_CLICK_WAIT = 5.0  # seconds for the splash to go after a click
 REST_TIMEOUT = 30.0
 REACTION_TIMEOUT = 10.0  # seconds for the toy to show what it was asked to: a grab, a drag, a menu
 POLL = 0.02
+
+
+class InvalidCase(Exception):
+    """The attempt did not give the case the journey judges, for a reason outside the toy (on a
+    busy machine: a look, a click or the recording came too late); says which."""
 
 
 def wait_until(condition, timeout, interval=POLL):
@@ -146,6 +153,21 @@ class Toy:
     def end(self):
         self.probe.ask("end", self.program)
 
+    def run_queue_wait(self):
+        """Seconds that the threads of the toy's process have spent so far ready to run but
+        waiting for a processor: a busy machine's doing, never the toy's. Read from Linux's
+        schedstat of the Wine process that runs kestrow.exe in this prefix (the test runs one
+        toy there at a time)."""
+        waited = 0
+        for process in _toy_processes():
+            for task in glob.glob(f"/proc/{process}/task/*/schedstat"):
+                try:
+                    with open(task) as stat:
+                        waited += int(stat.read().split()[1])
+                except (OSError, IndexError, ValueError):
+                    pass  # the thread ended meanwhile
+        return waited / 1e9
+
     # Start-up.
 
     def wait_for_splash(self, timeout=START_TIMEOUT):
@@ -215,6 +237,12 @@ class Toy:
                 return now
         return None
 
+    def watch_to_rest(self, timeout=REST_TIMEOUT, still=1.0):
+        """Ends a watch of the ball (begun as it was let go) once it has not moved for still
+        seconds: every place it stood, as watched()."""
+        self.wait_for_rest(timeout, still)
+        return self.watched()
+
     def trace_to_rest(self, timeout=REST_TIMEOUT, still=1.0):
         """The ball's flight, its top-left corner sampled as fast as the probe answers, until it has
         not moved for still seconds: a list of (monotonic time, x, y), one for each place."""
@@ -232,13 +260,24 @@ class Toy:
         return samples
 
     def watch(self):
-        """Starts looking at the ball window every millisecond, from outside."""
+        """Starts looking at the ball window every millisecond, from outside; watch_began is then
+        the monotonic time that the watch's times count from, to within the probe's answer."""
         self.probe.ask("watch", self.program, BALL)
+        self.watch_began = time.monotonic()
+
+    def watch_new(self, name=BALL):
+        """Starts looking every millisecond, from outside, for the window, which is not made yet,
+        and at it once it is."""
+        self.probe.ask("watch-new", self.program, name)
 
     def watched(self):
         """Ends the watch: every place the ball stood, as (seconds since the watch began, x, y),
         the first where it stood then."""
-        return [(at / 1e6, x, y) for at, x, y in self.probe.ask("watched")["places"]]
+        return self.watch_report().places
+
+    def watch_report(self):
+        """Ends the watch: all that it saw (WatchReport)."""
+        return WatchReport(self.probe.ask("watched"))
 
     def went_through_net(self, path):
         """Whether the traced ball passed through the net window, falling."""
@@ -246,6 +285,20 @@ class Toy:
         inside = [y for _, x, y in path if net[0] <= x and x + BALL_SIZE <= net[2]
                   and net[1] <= y + BALL_HALF <= net[3]]
         return len(inside) >= 2 and inside[-1] > inside[0]
+
+    def net_passage(self, path):
+        """Whether the watched ball passed through the net, falling, as went_through_net tells;
+        None when the path cannot tell: the ball's middle came down past the net's top within its
+        span, but between two places too far apart to be seen inside twice (a busy machine left
+        the toy, or the watch, too few moves)."""
+        if self.went_through_net(path):
+            return True
+        net = self.rect(NET)
+        for (_, x0, y0), (_, x1, y1) in zip(path, path[1:]):
+            within = any(net[0] <= x and x + BALL_SIZE <= net[2] for x in (x0, x1))
+            if within and y0 + BALL_HALF < net[1] <= y1 + BALL_HALF:
+                return None
+        return False
 
     def grab_ball(self):
         """Presses on the middle of the ball where it is now; True if the ball is then held,
@@ -259,19 +312,21 @@ class Toy:
         """Drags the held ball so that its top-left corner passes through the points."""
         self.desktop.glide([(x + BALL_HALF, y + BALL_HALF) for x, y in corners], pause)
 
-    def drop_from(self, x, y):
+    def drop_from(self, x, y, watch=False):
         """Carries the ball to (x, y), lets it settle a pixel lower and lets go without a throw:
-        the last stretch of the drag is too short to give it speed."""
+        the last stretch of the drag is too short to give it speed. With watch, a watch of the
+        ball begins as it is let go."""
         if not self.grab_ball():
             raise AssertionError("the ball could not be grabbed")
         here = self.ball()
         self.carry(_path((here[0], here[1]), (x, y - 1)) + [(x, y)], pause=0.04)
         time.sleep(0.1)
-        self.desktop.release()
+        self.let_go(watch)
 
-    def throw(self, launch, step):
+    def throw(self, launch, step, watch=False):
         """Carries the ball to launch - 2 steps and throws it through launch with a last stretch
-        of step pixels, as a flick of the wrist."""
+        of step pixels, as a flick of the wrist. With watch, a watch of the ball begins as it is
+        let go."""
         if not self.grab_ball():
             raise AssertionError("the ball could not be grabbed")
         here = self.ball()
@@ -279,7 +334,37 @@ class Toy:
         self.carry(_path((here[0], here[1]), back), pause=0.03)
         time.sleep(0.15)
         self.carry([(back[0] + step[0], back[1] + step[1]), launch], pause=0.03)
+        self.let_go(watch)
+
+    def let_go(self, watch):
+        if watch:
+            self.watch()
         self.desktop.release()
+
+    def catch_ball(self):
+        """Presses on the middle of the flying ball where it is seen, watching it from outside;
+        True if it is then held, centred under the pointer. Raises InvalidCase, with the button
+        let go, when the ball was not held and was not under the pointer all the while the press
+        was being made: it may have flown on before a busy machine made the press."""
+        before = time.monotonic()
+        self.watch()
+        after = time.monotonic()
+        point = centre(self.ball())
+        self.desktop.move(*point)
+        pressing = time.monotonic()
+        self.desktop.press()
+        pressed = time.monotonic()
+        held = wait_until(lambda: centre(self.ball()) == point, REACTION_TIMEOUT)
+        # The watch began between before and after; the press reached the X server between
+        # pressing and pressed, and found there whatever window was under the pointer then.
+        places = _places_between(self.watched(), pressing - after, pressed - before)
+        away = [(x, y) for x, y in places
+                if _distance((x + BALL_HALF, y + BALL_HALF), point) > BALL_HALF]
+        if not held and away:
+            self.desktop.release()
+            raise InvalidCase(f"the ball may have flown on from under the press at {point} "
+                              f"before it came: {places}")
+        return held
 
     # The backboard.
 
@@ -305,9 +390,7 @@ class Toy:
 
     def choose(self, item, items=MENU_ITEMS):
         """Opens the menu and clicks its item'th entry; True once the menu has closed."""
-        menu = self.open_menu()
-        height = (menu[3] - menu[1]) / items
-        self.desktop.click((menu[0] + menu[2]) // 2, int(menu[1] + height * (item + 0.5)))
+        self.desktop.click(*menu_entry(self.open_menu(), item, items))
         return wait_until(lambda: self.probe.ask("menu")["rect"] is None, REACTION_TIMEOUT)
 
     def menu_items(self, items=MENU_ITEMS):
@@ -339,6 +422,50 @@ class Toy:
         board = self.rect(SCOREBOARD)
         picture = self.desktop.screenshot(board)
         return picture.crop(TENS_BOX).tobytes(), picture.crop(UNITS_BOX).tobytes()
+
+
+class WatchReport:
+    """What a watch saw: places, each (seconds since the watch began, x, y); late, the looks that
+    came late, each (seconds, seconds since the look before); and for a window first seen hidden,
+    shown: (seconds it was last seen hidden, seconds it was first seen shown, the place it was
+    shown at), else None."""
+
+    def __init__(self, answer):
+        self.places = [(at / 1e6, x, y) for at, x, y in answer["places"]]
+        self.late = [(at / 1e6, gap / 1e6) for at, gap in answer["late"]]
+        shown = answer["shown"]
+        self.shown = None if shown is None else (
+            shown["lastHidden"] / 1e6, shown["at"] / 1e6, self.places[shown["place"]])
+
+    def longest_look_gap(self, since, until):
+        """The longest wait between two looks that ended from since to until seconds into the
+        watch; 0 when every look came on time."""
+        return max((gap for at, gap in self.late if since <= at <= until), default=0.0)
+
+
+def _toy_processes():
+    """The Linux process ids of kestrow.exe in the test's Wine prefix."""
+    prefix = os.path.realpath(os.environ["WINEPREFIX"])
+    found = []
+    for folder in glob.glob("/proc/[0-9]*"):
+        try:
+            with open(folder + "/cmdline", "rb") as cmdline:
+                if b"kestrow.exe" not in cmdline.read().lower():
+                    continue
+            with open(folder + "/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue  # ended, or not ours to read
+        if any(v.startswith(b"WINEPREFIX=") and os.path.realpath(v[11:].decode()) == prefix
+               for v in variables):
+            found.append(os.path.basename(folder))
+    return found
+
+
+def menu_entry(menu, item, items=MENU_ITEMS):
+    """The middle of the item'th entry of the menu shown at the rectangle menu."""
+    height = (menu[3] - menu[1]) / items
+    return (menu[0] + menu[2]) // 2, int(menu[1] + height * (item + 0.5))
 
 
 def scoring_launch(board):
@@ -386,6 +513,17 @@ def _has_mark(entry, text):
 def _middle_rows(entry):
     """The rows of an entry's text, clear of the menu's frame above the first entry."""
     return range(entry.height // 2 - 4, entry.height // 2 + 5)
+
+
+def _places_between(places, since, until):
+    """The places a watched window held from since to until seconds into the watch: the one it
+    stood at since, and those it moved to until until."""
+    earlier = [(x, y) for at, x, y in places if at <= since]
+    return earlier[-1:] + [(x, y) for at, x, y in places if since < at <= until]
+
+
+def _distance(a, b):
+    return ((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5
 
 
 def _path(start, end, step=25):

@@ -194,6 +194,8 @@ std::string Probe::Answer(const std::string& line) {
     SetWorkArea(arguments, reply);
   else if (command == "watch")
     Watch(arguments, reply);
+  else if (command == "watch-new")
+    WatchNew(arguments, reply);
   else if (command == "watched")
     Watched(reply);
   else if (command == "start-kept")
@@ -483,11 +485,43 @@ void Probe::Watch(std::istringstream& arguments, JsonWriter& reply) {
   reply.Key("watching").Value(true);
 }
 
+void Probe::WatchNew(std::istringstream& arguments, JsonWriter& reply) {
+  const ProgramProcess* program = Program(arguments);
+  const std::string className = RestOf(arguments);
+  if (program == nullptr || className.empty())
+    return WriteError(reply, "usage: watch-new PROGRAM CLASS");
+  watcher.reset();
+  watcher = std::make_unique<WindowWatcher>(
+      [program, className] { return program->FindWindowOfClass(className.c_str()); });
+  reply.Key("watching").Value(true);
+}
+
 void Probe::Watched(JsonWriter& reply) {
   if (watcher == nullptr)
     return WriteError(reply, "no watch");
   const std::vector<WindowPlace> places = watcher->Places();
+  const std::vector<LateLook> lateLooks = watcher->LateLooks();
+  const Showing showing = watcher->FirstShowing();
   watcher.reset();
+  reply.Key("late").BeginArray();
+  for (const LateLook& look : lateLooks) {
+    reply.BeginArray();
+    reply.Value(static_cast<long long>(look.seenAt * kMicrosecondsPerSecond));
+    reply.Value(static_cast<long long>(look.gap * kMicrosecondsPerSecond));
+    reply.EndArray();
+  }
+  reply.EndArray();
+  reply.Key("shown");
+  if (showing.shownAt < 0 || showing.lastHiddenAt < 0) {
+    reply.Null();
+  } else {
+    reply.BeginObject();
+    reply.Key("lastHidden")
+        .Value(static_cast<long long>(showing.lastHiddenAt * kMicrosecondsPerSecond));
+    reply.Key("at").Value(static_cast<long long>(showing.shownAt * kMicrosecondsPerSecond));
+    reply.Key("place").Value(static_cast<long long>(showing.place));
+    reply.EndObject();
+  }
   reply.Key("places").BeginArray();
   for (const WindowPlace& place : places) {
     reply.BeginArray();

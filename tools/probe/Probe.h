@@ -3,8 +3,8 @@
 // any program by class, the foreground, responsiveness, exit codes, GDI objects and memory; it
 // changes the work area, watches a window's places, and it does what a click on a program's
 // taskbar button does, what an installer does to close the toy, and holds a file open as a
-// running program holds its own. It reads and writes what the toy remembers in the registry, ends the
-// user's session as the system does, and puts a program of its own in front, full screen or
+// running program holds its own. It reads and writes what the toy remembers in the registry, ends
+// the user's session as the system does, and puts a program of its own in front, full screen or
 // maximised, telling the toy of the new foreground as Windows does.
 #pragma once
 
@@ -55,8 +55,13 @@ class Probe {
   void WorkArea(JsonWriter& reply);
   void SetWorkArea(std::istringstream& arguments, JsonWriter& reply);
   // "watch PROGRAM CLASS" starts looking at a window every millisecond; "watched" ends the
-  // watch and answers every place it saw, as [microseconds, x, y].
+  // watch and answers every place it saw, as [microseconds, x, y], the looks that came late, as
+  // [microseconds, microseconds since the look before], and, for a window first seen hidden,
+  // when it was last seen hidden and first seen shown, and the index of the place it was shown
+  // at. "watch-new PROGRAM CLASS" watches the program's window of the class from the moment it is
+  // made, looking for it every millisecond until then.
   void Watch(std::istringstream& arguments, JsonWriter& reply);
+  void WatchNew(std::istringstream& arguments, JsonWriter& reply);
   void Watched(JsonWriter& reply);
   // "start-kept [PATH]" starts a copy with what the copies before it remembered; "start" forgets
   // it first. "forget" deletes it; "remember NAME TYPE DATA" writes one value (TYPE dword, qword,
