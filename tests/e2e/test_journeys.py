@@ -458,13 +458,17 @@ class SmoothFlightJourney(ToyTestCase):
                   f"{[round(g * 1000, 1) for g in gaps[-10:]]} the longest; the toy waited " \
                   f"{waited * 1000:.0f} ms for a processor from the throw to the rest"
         print(summary)
-        # The watch needs a millisecond in each; held off as long as the flight may wait between
-        # two places, it was starved by the machine, and so may the toy have been.
+        smooth = (rate >= MIN_PLACES_PER_SECOND and
+                  gaps[int(len(gaps) * SMOOTH_SHARE) - 1] < SMOOTH_GAP)
+        # A flight that kept the pace counts however busy the machine was; one that did not
+        # counts only if the machine let the toy run. The watch needs a millisecond in each;
+        # held off as long as the flight may wait between two places, it was starved by the
+        # machine, and so may the toy have been.
         held_off = report.longest_look_gap(moments[0], moments[-1])
-        if held_off >= SMOOTH_GAP:
+        if not smooth and held_off >= SMOOTH_GAP:
             raise InvalidCase(f"the watch was kept from looking for {held_off * 1000:.1f} ms; "
                               + summary)
-        if waited > STARVED_SHARE * flying:
+        if not smooth and waited > STARVED_SHARE * flying:
             raise InvalidCase("the machine kept the toy waiting for a processor; " + summary)
         self.assertGreaterEqual(rate, MIN_PLACES_PER_SECOND, summary)
         self.assertLess(gaps[int(len(gaps) * SMOOTH_SHARE) - 1], SMOOTH_GAP, summary)
