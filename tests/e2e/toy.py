@@ -45,6 +45,8 @@ SPLASH_CLICKS = 3
 SPLASH_CLICK_WAIT = 5.0  # seconds for the splash to go after a click
 REST_TIMEOUT = 30.0
 REACTION_TIMEOUT = 10.0  # seconds for the toy to show what it was asked to: a grab, a drag, a menu
+CATCH_NUDGES = 3  # moves of the pointer a pixel and back, for a held ball to come under it
+NUDGE_WAIT = 0.2  # seconds for the X server to catch up with a window Wine has moved
 POLL = 0.02
 
 
@@ -354,7 +356,7 @@ class Toy:
         pressing = time.monotonic()
         self.desktop.press()
         pressed = time.monotonic()
-        held = wait_until(lambda: centre(self.ball()) == point, REACTION_TIMEOUT)
+        held = self.held_under(point)
         # The watch began between before and after; the press reached the X server between
         # pressing and pressed, and found there whatever window was under the pointer then.
         places = _places_between(self.watched(), pressing - after, pressed - before)
@@ -365,6 +367,20 @@ class Toy:
             raise InvalidCase(f"the ball may have flown on from under the press at {point} "
                               f"before it came: {places}")
         return held
+
+    def held_under(self, point):
+        """Whether the pressed ball is held centred under the pointer at point. A window that Wine
+        has just moved may not have moved in the X server yet: a press or a move then reaches the
+        toy at the client point of the window's old place, and the held ball stands a pixel or
+        two off the pointer until the next move. So the pointer is moved a pixel and back, as a
+        user's drag moves it, once the server has had a moment to catch up."""
+        for _ in range(CATCH_NUDGES):
+            if wait_until(lambda: centre(self.ball()) == point, NUDGE_WAIT):
+                return True
+            self.desktop.move(point[0] + 1, point[1])
+            time.sleep(NUDGE_WAIT)
+            self.desktop.move(*point)
+        return wait_until(lambda: centre(self.ball()) == point, REACTION_TIMEOUT)
 
     # The backboard.
 
