@@ -362,6 +362,7 @@ struct FakeDisplay {
   DWORD hz = 60;
   int flushes = 0;
   std::vector<LONGLONG> dueTimes;  // relative, 100 ns units, as the pacer set them
+  std::vector<LONGLONG> armedAt;   // the clock's tick at each setting
   HANDLE timer = nullptr;          // a real timer, so that the loop's wait on it ends
 };
 FakeDisplay display;
@@ -388,6 +389,7 @@ HANDLE FakeCreateTimer() {
 BOOL WINAPI
 FakeSetTimer(HANDLE timer, const LARGE_INTEGER* due, LONG, PTIMERAPCROUTINE, LPVOID, BOOL) {
   display.dueTimes.push_back(due->QuadPart);
+  display.armedAt.push_back(counter);
   counter += -due->QuadPart / kHundredNanosecondsPerTick;
   LARGE_INTEGER soon;
   soon.QuadPart = -1;  // the real timer fires at once; the fake clock has moved on already
@@ -504,11 +506,19 @@ TEST_P(FrameLoopTimerTest, WaitsForATimerAtTheMonitorsRefreshRate) {
     EXPECT_EQ(display.flushes, 0);
   }
   ASSERT_EQ(display.dueTimes.size(), static_cast<size_t>(pictures));
-  // The first due time counts from the loop's start; every later one from the last refresh.
-  for (size_t i = 1; i < display.dueTimes.size(); ++i)
-    EXPECT_NEAR(static_cast<double>(display.dueTimes[i]), static_cast<double>(c.expectedDue),
+  // The first due time counts from the loop's start; every later one from the last refresh, one
+  // period after it (a busy machine may let the clock tick on before the loop sets the timer
+  // again), or one period after now where the last refresh lies a period or more behind.
+  const LONGLONG period = -c.expectedDue;
+  for (size_t i = 1; i < display.dueTimes.size(); ++i) {
+    const LONGLONG lastRefresh =
+        display.armedAt[i - 1] * kHundredNanosecondsPerTick - display.dueTimes[i - 1];
+    const LONGLONG now = display.armedAt[i] * kHundredNanosecondsPerTick;
+    const LONGLONG next = lastRefresh + period > now ? lastRefresh + period : now + period;
+    EXPECT_NEAR(static_cast<double>(display.dueTimes[i]), static_cast<double>(now - next),
                 kHundredNanosecondsPerTick)
         << "picture " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

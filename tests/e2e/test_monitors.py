@@ -19,8 +19,8 @@ from score import ScoreReader
 from session import BIN_DIR
 from own_display import OwnDisplay, OwnDisplayTestCase, XServer
 from test_end import exit_at_once
-from toy import (ALWAYS_ON_TOP_ITEM, BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT, drop_over_net,
-                 wait_until)
+from toy import (ALWAYS_ON_TOP_ITEM, BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT,
+                 REACTION_TIMEOUT, drop_over_net, wait_until)
 
 PRIMARY = (0, 0, 1024, 768)
 SECOND = (1024, 0, 1824, 600)
@@ -131,9 +131,9 @@ class RememberedOnTwoMonitorsJourney(OwnDisplayTestCase):
         board = toy.rect(BACKBOARD)
         self.assertTrue(toy.drag_backboard(HOOP_ON_SECOND[0] - board[0],
                                            HOOP_ON_SECOND[1] - board[1]))
-        remembered = self.probe.ask("remembered")["values"]
-        self.assertEqual([remembered[name]["number"] for name in ("HoopLeft", "HoopTop")],
-                         list(HOOP_ON_SECOND))
+        # The place is written as the drag ends, which may come after the hoop is seen there.
+        wait_until(lambda: self.remembered_place() == list(HOOP_ON_SECOND), REACTION_TIMEOUT)
+        self.assertEqual(self.remembered_place(), list(HOOP_ON_SECOND))
         exit_at_once(self, toy)
         toy = self.play(kept=True)
         self.assertEqual(toy.rect(BACKBOARD)[:2], list(HOOP_ON_SECOND), "back on the second")
@@ -143,6 +143,11 @@ class RememberedOnTwoMonitorsJourney(OwnDisplayTestCase):
         toy = self.play(kept=True)
         self.assertEqual(toy.rect(BACKBOARD)[:2], START_CORNER, "where the hoop starts")
         self.assertLessEqual(toy.rect(BACKBOARD)[2], 1024)
+
+    def remembered_place(self):
+        """The hoop's place as the registry keeps it; None for a value not written."""
+        values = self.probe.ask("remembered")["values"]
+        return [values[name] and values[name]["number"] for name in ("HoopLeft", "HoopTop")]
 
     def move_to_one_monitor(self):
         """Ends the probe and the two-monitor display, and goes on in the same prefix, with all
