@@ -62,6 +62,8 @@ FILE_TIMEOUT = 5.0  # seconds an installer waits for a file in use to be let go
 PAGE_WAIT = 1.0  # seconds for the installer to turn to its next page
 PROMPT_TIMEOUT = 30.0  # seconds
 TITLE_BAR_MIDDLE = 10  # pixels below a window's top
+ANSWER_ATTEMPTS = 3  # clicks and key presses for a dialog that has not taken the key
+ANSWER_WAIT = 5.0  # seconds for a dialog to go once it has its key
 CLOSE_TIMEOUT = 5.0  # seconds the installer gives a running toy to end
 EXIT_TIMEOUT = 15.0  # seconds
 
@@ -385,12 +387,22 @@ class InstallerCase(unittest.TestCase):
         return subprocess.Popen(["wine", program or package(SETUP)], stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def answer(self, probe, desktop, key, title=SETUP_TITLE):
-        """Presses the key in the installer's dialog, once it shows, after a click on its title."""
+    def answer(self, probe, desktop, key, title=SETUP_TITLE, question=False):
+        """Presses the key in the installer's dialog, once it shows, after a click on its title.
+        A question (a message box, which goes with its answer) is answered again on a busy machine,
+        where the click can come before the box takes the keys: while the same box stays, it is
+        clicked and the key pressed again, as a user would. A page of the wizard, which stays
+        in its place as the next page comes, is answered once."""
         dialog = wait_until(lambda: probe.ask("dialog", title)["rect"], PROMPT_TIMEOUT)
         self.assertIsNotNone(dialog, f"the dialog {title!r} showed")
-        desktop.click((dialog[0] + dialog[2]) // 2, dialog[1] + TITLE_BAR_MIDDLE)
-        desktop.key(key)
+        for _ in range(ANSWER_ATTEMPTS if question else 1):
+            desktop.click((dialog[0] + dialog[2]) // 2, dialog[1] + TITLE_BAR_MIDDLE)
+            desktop.key(key)
+            if not question:
+                return
+            if wait_until(lambda: probe.ask("dialog", title)["rect"] != dialog, ANSWER_WAIT):
+                return
+        self.fail(f"the dialog {title!r} at {dialog} did not take {key}")
 
     def assert_installed(self):
         installed = unix_path(self.install_dir)
@@ -477,12 +489,12 @@ class InstallerTest(InstallerCase):
         toy = self.start_installed(probe)
         desktop = Desktop()
         declined = self.start_by_hand()
-        self.answer(probe, desktop, "Escape")
+        self.answer(probe, desktop, "Escape", question=True)
         self.assertEqual(declined.wait(PROMPT_TIMEOUT), DECLINED)
         self.assertTrue(toy.running(), "the toy plays on")
 
         accepted = self.start_by_hand()
-        self.answer(probe, desktop, "Return")
+        self.answer(probe, desktop, "Return", question=True)
         self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed through its exit")
         # Its first page, the licence, where the user leaves setup.
         self.answer(probe, desktop, "Escape")
@@ -512,13 +524,13 @@ class AtTheSplashTest(InstallerCase):
         desktop = Desktop()
         toy = self.start_at_splash()
         declined = self.start_by_hand()
-        self.answer(self.probe, desktop, "Escape")
+        self.answer(self.probe, desktop, "Escape", question=True)
         self.assertEqual(declined.wait(PROMPT_TIMEOUT), DECLINED)
         self.assertIsNotNone(toy.splash_rect(), "told no, it leaves the splash up")
 
         self.make_installed_older()
         accepted = self.start_by_hand()
-        self.answer(self.probe, desktop, "Return")
+        self.answer(self.probe, desktop, "Return", question=True)
         self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed at its splash")
         # Its pages: the licence agreed to, the components and the folder as they are; then the
         # last page, which starts the new toy.
@@ -550,7 +562,7 @@ class AtTheSplashTest(InstallerCase):
         desktop = Desktop()
         toy = self.start_at_splash()
         self.start_by_hand(self.uninstaller)
-        self.answer(self.probe, desktop, "Return", UNINSTALL_TITLE)
+        self.answer(self.probe, desktop, "Return", UNINSTALL_TITLE, question=True)
         self.assertEqual(toy.exit_code(EXIT_TIMEOUT), 0, "the toy was closed at its splash")
         # Its confirmation page, then the last, once the files are gone.
         time.sleep(PAGE_WAIT)
