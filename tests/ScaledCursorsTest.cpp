@@ -308,8 +308,24 @@ struct Answer {
   HCURSOR cursor;
 };
 
-Answer AskWithPointerAt(HWND hwnd, POINT point) {
+// Under Wine the pointer's move reaches the X server, and GetCursorPos, a moment later; on a busy
+// machine the question would otherwise be answered for where the pointer was.
+bool MovePointerTo(POINT point) {
+  constexpr DWORD kMoveTimeoutMs = 5000;
+  constexpr DWORD kPollMs = 5;
   SetCursorPos(point.x, point.y);
+  const DWORD start = GetTickCount();
+  POINT now = {};
+  while (GetCursorPos(&now) && (now.x != point.x || now.y != point.y)) {
+    if (GetTickCount() - start > kMoveTimeoutMs)
+      return false;
+    Sleep(kPollMs);
+  }
+  return true;
+}
+
+Answer AskWithPointerAt(HWND hwnd, POINT point) {
+  EXPECT_TRUE(MovePointerTo(point)) << "the pointer moves to " << point.x << ", " << point.y;
   SetCursor(nullptr);
   const LRESULT handled = SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
                                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
