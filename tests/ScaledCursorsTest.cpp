@@ -308,20 +308,24 @@ struct Answer {
   HCURSOR cursor;
 };
 
-// Under Wine the pointer's move reaches the X server, and GetCursorPos, a moment later; on a busy
-// machine the question would otherwise be answered for where the pointer was.
+// Under Wine the pointer's move reaches the X server, and GetCursorPos, a moment later, and a
+// pointer event of an earlier move still on its way can put the pointer back where that move took
+// it; on a busy machine the window would be asked for where the pointer was. So the pointer is
+// set until it stays where it was set.
 bool MovePointerTo(POINT point) {
   constexpr DWORD kMoveTimeoutMs = 5000;
-  constexpr DWORD kPollMs = 5;
-  SetCursorPos(point.x, point.y);
+  constexpr DWORD kSettleMs = 10;
   const DWORD start = GetTickCount();
   POINT now = {};
-  while (GetCursorPos(&now) && (now.x != point.x || now.y != point.y)) {
-    if (GetTickCount() - start > kMoveTimeoutMs)
+  do {
+    SetCursorPos(point.x, point.y);
+    PumpMessages();
+    Sleep(kSettleMs);
+    PumpMessages();
+    if (!GetCursorPos(&now))
       return false;
-    Sleep(kPollMs);
-  }
-  return true;
+  } while ((now.x != point.x || now.y != point.y) && GetTickCount() - start < kMoveTimeoutMs);
+  return now.x == point.x && now.y == point.y;
 }
 
 Answer AskWithPointerAt(HWND hwnd, POINT point) {
