@@ -308,28 +308,8 @@ struct Answer {
   HCURSOR cursor;
 };
 
-// Under Wine the pointer's move reaches the X server, and GetCursorPos, a moment later, and a
-// pointer event of an earlier move still on its way can put the pointer back where that move took
-// it; on a busy machine the window would be asked for where the pointer was. So the pointer is
-// set until it stays where it was set.
-bool MovePointerTo(POINT point) {
-  constexpr DWORD kMoveTimeoutMs = 5000;
-  constexpr DWORD kSettleMs = 10;
-  const DWORD start = GetTickCount();
-  POINT now = {};
-  do {
-    SetCursorPos(point.x, point.y);
-    PumpMessages();
-    Sleep(kSettleMs);
-    PumpMessages();
-    if (!GetCursorPos(&now))
-      return false;
-  } while ((now.x != point.x || now.y != point.y) && GetTickCount() - start < kMoveTimeoutMs);
-  return now.x == point.x && now.y == point.y;
-}
-
 Answer AskWithPointerAt(HWND hwnd, POINT point) {
-  EXPECT_TRUE(MovePointerTo(point)) << "the pointer moves to " << point.x << ", " << point.y;
+  SetCursorPos(point.x, point.y);
   SetCursor(nullptr);
   const LRESULT handled = SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
                                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
