@@ -10,6 +10,7 @@
 #include "sound/SoundEffects.h"
 #include "tests/CourtAssembly.h"
 #include "tests/ProgramProcess.h"
+#include "tests/RefusingRegistry.h"
 #include "window/Stacking.h"
 
 namespace {
@@ -486,18 +487,6 @@ TEST_F(BackboardMemoryTest, ASessionEndCalledOffLeavesTheToyPlaying) {
   SendMessageA(court.backboard.hwnd, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
   EXPECT_EQ(court.LiveWindows().size(), 5u);
   EXPECT_EQ(TakeQuitCode(), -1);
-}
-
-LSTATUS WINAPI RefuseToCreate(HKEY,
-                              LPCSTR,
-                              DWORD,
-                              LPSTR,
-                              DWORD,
-                              REGSAM,
-                              const SECURITY_ATTRIBUTES*,
-                              HKEY*,
-                              DWORD*) {
-  return ERROR_ACCESS_DENIED;
 }
 
 TEST_F(BackboardMemoryTest, AKeyThatCannotBeWrittenLeavesEveryChoiceWorkingAsWithout) {

@@ -10,6 +10,7 @@
 
 #include "settings/Settings.h"
 #include "tests/ProgramProcess.h"
+#include "tests/RefusingRegistry.h"
 
 namespace {
 
@@ -195,18 +196,6 @@ TEST_F(SettingsTest, TheEdgesOfTheScreenCoordinatesAreKept) {
   EXPECT_EQ(read.hoopTopLeft.x, Settings::kMinCoordinate);
   EXPECT_EQ(read.hoopTopLeft.y, Settings::kMaxCoordinate);
   EXPECT_EQ(read.hoopScale.percent, 500);
-}
-
-LSTATUS WINAPI RefuseToCreate(HKEY,
-                              LPCSTR,
-                              DWORD,
-                              LPSTR,
-                              DWORD,
-                              REGSAM,
-                              const SECURITY_ATTRIBUTES*,
-                              HKEY*,
-                              DWORD*) {
-  return ERROR_ACCESS_DENIED;
 }
 
 TEST_F(SettingsTest, AKeyThatCannotBeWrittenRefusesEverySaveAndKeepsNothing) {

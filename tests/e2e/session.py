@@ -7,6 +7,7 @@ import unittest
 
 from desktop import Desktop
 from probe import Probe
+from recording import Recording
 from toy import InvalidCase, Toy
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -76,6 +77,17 @@ class ToyTestCase(unittest.TestCase):
                       file=sys.stderr, flush=True)
                 self.end_toys()
         self.fail(f"no valid case in {attempts} attempts: {precondition}")
+
+    def sounds_of_drop(self, toy, held_at, bring_up):
+        """Lets the ball go from held_at and, as it begins to fall, brings up whatever bring_up
+        does; the sounds heard from then until the ball lies still again."""
+        recording = Recording()
+        toy.drop_from(*held_at)
+        bring_up()
+        since = recording.mark()
+        self.assertIsNotNone(toy.wait_for_rest())
+        recording.quiet_mark()
+        return [name for _, name in recording.sounds(since)]
 
     def work_area(self):
         return self.probe.ask("workarea")["rect"]

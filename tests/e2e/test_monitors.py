@@ -14,7 +14,6 @@ import unittest
 
 from desktop import Desktop
 from probe import Probe
-from recording import Recording
 from score import ScoreReader
 from session import BIN_DIR
 from own_display import OwnDisplay, OwnDisplayTestCase, XServer
@@ -184,7 +183,8 @@ class FullScreenOnTwoMonitorsJourney(OwnDisplayTestCase):
         self.assertTrue(toy.choose(ALWAYS_ON_TOP_ITEM))
         self.assertTrue(wait_until(lambda: all(top for _, top in toy.stacking()), RESTACK_TIMEOUT))
 
-        sounds = self.drop_while(toy, lambda: self.probe.ask("fullscreen", *SECOND))
+        sounds = self.sounds_of_drop(toy, DROP_ON_PRIMARY,
+                                     lambda: self.probe.ask("fullscreen", *SECOND))
         self.assertIn("floor", sounds, "the toy on the primary plays on")
         stacking = toy.stacking()
         self.assertEqual(stacking[0], ("front", False), "it stands aside for the program")
@@ -193,20 +193,10 @@ class FullScreenOnTwoMonitorsJourney(OwnDisplayTestCase):
         self.assertTrue(wait_until(lambda: all(top for _, top in toy.stacking()), RESTACK_TIMEOUT),
                         f"back in the band: {toy.stacking()}")
 
-        sounds = self.drop_while(toy, lambda: self.probe.ask("fullscreen", *PRIMARY))
+        sounds = self.sounds_of_drop(toy, DROP_ON_PRIMARY,
+                                     lambda: self.probe.ask("fullscreen", *PRIMARY))
         self.assertEqual(sounds, [], "behind the program on its own monitor, the toy is quiet")
         self.probe.ask("close-front")
-
-    def drop_while(self, toy, bring_up):
-        """Lets the ball go on the primary and, as it begins to fall, brings up whatever bring_up
-        does; the sounds heard from then until the ball lies still again."""
-        recording = Recording()
-        toy.drop_from(*DROP_ON_PRIMARY)
-        bring_up()
-        since = recording.mark()
-        self.assertIsNotNone(toy.wait_for_rest())
-        recording.quiet_mark()
-        return [name for _, name in recording.sounds(since)]
 
 
 if __name__ == "__main__":

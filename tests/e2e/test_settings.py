@@ -121,7 +121,7 @@ class FullScreenJourney(ToyTestCase):
         self.assertTrue(wait_until(lambda: in_band(toy.stacking()), RESTACK_TIMEOUT),
                         toy.stacking())
 
-        sounds = self.drop_while(toy, lambda: self.probe.ask("fullscreen", *SCREEN))
+        sounds = self.sounds_of_drop(toy, HIGH_DROP, lambda: self.probe.ask("fullscreen", *SCREEN))
         self.assertTrue(wait_until(lambda: aside_below_front(toy.stacking()), RESTACK_TIMEOUT),
                         toy.stacking())
         self.assertEqual(sounds, [], "the ball bounces unheard behind the program")
@@ -129,10 +129,10 @@ class FullScreenJourney(ToyTestCase):
         self.probe.ask("close-front")
         self.assertTrue(wait_until(lambda: in_band(toy.stacking()), RESTACK_TIMEOUT),
                         f"back in the band in its order: {toy.stacking()}")
-        self.assertIn("floor", self.drop_while(toy, lambda: None), "heard again")
+        self.assertIn("floor", self.sounds_of_drop(toy, HIGH_DROP, lambda: None), "heard again")
 
         # A maximised window with a caption is no full-screen program.
-        sounds = self.drop_while(toy, lambda: self.probe.ask("maximised"))
+        sounds = self.sounds_of_drop(toy, HIGH_DROP, lambda: self.probe.ask("maximised"))
         stacking = toy.stacking()
         self.assertTrue(all(topmost for name, topmost in stacking if name != "front"), stacking)
         self.assertEqual(stacking[len(TOY_TOP_DOWN)], ("front", False), "the toy stays above it")
@@ -146,24 +146,13 @@ class FullScreenJourney(ToyTestCase):
 
     def test_off_top_a_full_screen_program_covers_the_toy_and_hushes_it(self):
         toy = self.play()
-        sounds = self.drop_while(toy, lambda: self.probe.ask("fullscreen", *SCREEN))
+        sounds = self.sounds_of_drop(toy, HIGH_DROP, lambda: self.probe.ask("fullscreen", *SCREEN))
         stacking = toy.stacking()
         self.assertEqual(stacking[0], ("front", False), "the program stays in front of the toy")
         self.assertFalse(any(topmost for _, topmost in stacking))
         self.assertEqual(sounds, [])
         self.probe.ask("close-front")
-        self.assertIn("floor", self.drop_while(toy, lambda: None))
-
-    def drop_while(self, toy, bring_up):
-        """Lets the ball go high up and, as it begins to fall, brings up whatever bring_up does;
-        the sounds heard from then until the ball lies still again."""
-        recording = Recording()
-        toy.drop_from(*HIGH_DROP)
-        bring_up()
-        since = recording.mark()
-        self.assertIsNotNone(toy.wait_for_rest())
-        recording.quiet_mark()
-        return [name for _, name in recording.sounds(since)]
+        self.assertIn("floor", self.sounds_of_drop(toy, HIGH_DROP, lambda: None))
 
 
 if __name__ == "__main__":
