@@ -15,7 +15,7 @@ import unittest
 from desktop import Desktop
 from probe import Probe
 from score import ScoreReader
-from session import BIN_DIR
+from session import BIN_DIR, InvalidCase
 from own_display import OwnDisplay, OwnDisplayTestCase, XServer
 from test_end import exit_at_once
 from toy import (ALWAYS_ON_TOP_ITEM, BACKBOARD, BALL_HALF, BALL_SIZE, BASKET_LEFT,
@@ -34,7 +34,8 @@ DROP_ON_PRIMARY = (700, 100)  # clear of the hoop at its start
 RESTACK_TIMEOUT = 2.0  # seconds
 # The last stretch of a roll along the primary's floor towards that edge. A throw takes the speed
 # of the drag's last stretch, which a busy machine stretches in time (each X event is a program
-# of its own): one of 15 pixels was seen to roll short of the edge there, 124 pixels away.
+# of its own): one of 15 pixels was seen to roll short of the edge there, 124 pixels away. A throw
+# that a busy machine slowed so much that it comes to rest short of the boundary is played again.
 ROLL = (30, 0)
 
 
@@ -93,25 +94,39 @@ class TwoMonitorJourney(OwnDisplayTestCase):
         self.assertEqual(toy.ball()[:2], [1400, FLOOR_OF_SECOND])
 
     def test_a_throw_high_across_the_boundary_lands_on_the_second_monitor(self):
+        self.attempt(self.throw_high_across_the_boundary,
+                     "the throw, whose speed is the drag's last stretch, reached the boundary")
+
+    def throw_high_across_the_boundary(self):
         toy = self.play()
         # Away from the hoop, so the throw flies as thrown: fast enough to cross high up, slow
         # enough to come to rest short of the second monitor's right edge.
         toy.throw((900, 150), (16, -6), watch=True)
         path = toy.watch_to_rest()
+        xs = [x for _, x, _ in path]
+        if max(xs) < EDGE_BESIDE_SECOND and xs == sorted(xs):
+            # A busy machine stretched the last stretch in time, so the ball came to rest before
+            # the boundary: the throw says nothing of it.
+            raise InvalidCase(f"the throw came to rest short of the boundary: {path[::4]}")
         crossing = [(x, y) for _, x, y in path if x + BALL_SIZE > PRIMARY[2]]
         self.assertTrue(crossing, f"it passes the primary's right edge: {path[::4]}")
-        xs = [x for _, x, _ in path]
         self.assertEqual(xs, sorted(xs), "without a bounce on the way")
         rest = toy.ball()
         self.assertGreaterEqual(rest[0] + BALL_HALF, SECOND[0])
         self.assertEqual(rest[3], SECOND[3], "it rests on the second monitor's floor")
 
     def test_a_ball_rolling_on_the_primarys_floor_bounces_off_the_edge_beside_the_second(self):
+        self.attempt(self.roll_into_the_edge_beside_the_second,
+                     "the roll, whose speed is the drag's last stretch, reached the edge")
+
+    def roll_into_the_edge_beside_the_second(self):
         toy = self.play()
         floor = PRIMARY[3] - BALL_SIZE
         toy.throw((850, floor), ROLL, watch=True)
         path = toy.watch_to_rest()
         xs = [x for _, x, _ in path]
+        if max(xs) < EDGE_BESIDE_SECOND and xs == sorted(xs):
+            raise InvalidCase(f"the roll came to rest short of the edge: {path[::4]}")
         self.assertEqual(max(xs), EDGE_BESIDE_SECOND, f"it meets the edge: {path[::4]}")
         turn = xs.index(max(xs))
         self.assertEqual(xs[:turn], sorted(xs[:turn]), "rolling right")
