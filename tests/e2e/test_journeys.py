@@ -268,17 +268,19 @@ class SoundJourney(ToyTestCase):
         self.assertTrue(wait_until(watch.first_growth, REACTION_TIMEOUT),
                         "a sound plays during the splash")
         self.assertIsNotNone(toy.splash_rect(), "while the splash is still up")
+        # Watched from outside, the ball is seen at every floor contact, however fast it moves.
+        toy.watch_new(BALL)
         toy.dismiss_splash()
         toy.wait_for_toy()
-        flight = toy.trace_to_rest()
+        flight = toy.on_the_clock(toy.watch_to_rest())
         sounds = watch.stop().sounds()
         self.assertEqual(sounds[0][1], "basket_b", f"the start-up sound first: {sounds}")
         self.assert_bounces_heard_once_the_guard_opens(sounds[0][0], sounds[1:], flight)
 
         time.sleep(GUARD_SECONDS)
         watch = Watch(recording)
-        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)))
-        flight = toy.trace_to_rest()
+        toy.drop_from(*drop_over_net(toy.rect(BACKBOARD)), watch=True)
+        flight = toy.on_the_clock(toy.watch_to_rest())
         sounds = watch.stop().sounds()
         baskets = [name for _, name in sounds if name in BASKET_SOUNDS]
         self.assertTrue(sounds and sounds[0][1] in BASKET_SOUNDS and len(baskets) == 1,

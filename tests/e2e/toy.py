@@ -36,6 +36,7 @@ SCORING_STEP = (-24, -60)
 LEFT_RIM_DROP = (120, 60)
 FAR_FROM_HOOP = (650, 300)
 BASKET_LEFT = 67  # where a basket puts the ball's left edge, from the backboard's
+CONTACT_TRAVEL = 30  # pixels a ball falling onto the floor may cover between two pictures of it
 
 # Waits for what should come: generous, since a machine busy with other builds and Wine runs
 # answers slowly; a wait that passes ends as soon as its condition holds.
@@ -245,22 +246,6 @@ class Toy:
         self.wait_for_rest(timeout, still)
         return self.watched()
 
-    def trace_to_rest(self, timeout=REST_TIMEOUT, still=1.0):
-        """The ball's flight, its top-left corner sampled as fast as the probe answers, until it has
-        not moved for still seconds: a list of (monotonic time, x, y), one for each place."""
-        samples = []
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            rect = self.ball()
-            now = time.monotonic()
-            if samples and samples[-1][1:] == (rect[0], rect[1]):
-                if now - moved >= still:
-                    return samples
-            else:
-                moved = now
-                samples.append((now, rect[0], rect[1]))
-        return samples
-
     def watch(self):
         """Starts looking at the ball window every millisecond, from outside; watch_began is then
         the monotonic time that the watch's times count from, to within the probe's answer."""
@@ -269,13 +254,19 @@ class Toy:
 
     def watch_new(self, name=BALL):
         """Starts looking every millisecond, from outside, for the window, which is not made yet,
-        and at it once it is."""
+        and at it once it is; watch_began as for watch."""
         self.probe.ask("watch-new", self.program, name)
+        self.watch_began = time.monotonic()
 
     def watched(self):
         """Ends the watch: every place the ball stood, as (seconds since the watch began, x, y),
         the first where it stood then."""
         return self.watch_report().places
+
+    def on_the_clock(self, places):
+        """Watched places with their times on the test's monotonic clock, at most the probe's
+        answer later than they were seen."""
+        return [(self.watch_began + at, x, y) for at, x, y in places]
 
     def watch_report(self):
         """Ends the watch: all that it saw (WatchReport)."""
@@ -493,18 +484,24 @@ def drop_over_net(board):
     return (board[0] + BASKET_LEFT, board[1] + 10 - BALL_SIZE)
 
 
-def floor_contacts(samples, floor_top, lift=10):
+def floor_contacts(samples, floor_top, lift=10, near=CONTACT_TRAVEL):
     """When the traced ball came down onto the floor (its top-left y at floor_top) from at least
-    lift pixels above it; the smallest hops, which the flight lets settle without a bounce, do not
-    count."""
+    lift pixels above it: its first place on the floor, or the lowest place it fell to before it
+    rose again, which a fast ball shows up to near pixels above the floor. The smallest hops,
+    which the flight lets settle without a bounce, do not count."""
     contacts = []
-    high = False
+    high = falling = False
+    last = None
     for moment, _, y in samples:
+        if last is not None:
+            turned = falling and y < last[1] and last[1] >= floor_top - near
+            if high and (y == floor_top or turned):
+                contacts.append(last[0] if turned else moment)
+                high = False
+            falling = y > last[1] or (y == last[1] and falling)
         if y <= floor_top - lift:
             high = True
-        elif y == floor_top and high:
-            contacts.append(moment)
-            high = False
+        last = (moment, y)
     return contacts
 
 
