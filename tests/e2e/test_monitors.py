@@ -34,9 +34,18 @@ DROP_ON_PRIMARY = (700, 100)  # clear of the hoop at its start
 RESTACK_TIMEOUT = 2.0  # seconds
 # The last stretch of a roll along the primary's floor towards that edge. A throw takes the speed
 # of the drag's last stretch, which a busy machine stretches in time (each X event is a program
-# of its own): one of 15 pixels was seen to roll short of the edge there, 124 pixels away. A throw
-# that a busy machine slowed so much that it comes to rest short of the boundary is played again.
+# of its own): one of 15 pixels was seen to roll short of the edge there, 124 pixels away.
 ROLL = (30, 0)
+
+
+def reached_the_edge_beside_the_second(path, what):
+    """The watched ball's x at each place, once it is clear that the throw (or roll) reached the
+    primary's right edge. One that came to rest short of it without a bounce says nothing of that
+    edge, and raises InvalidCase: a busy machine stretched the drag's last stretch in time."""
+    xs = [x for _, x, _ in path]
+    if max(xs) < EDGE_BESIDE_SECOND and xs == sorted(xs):
+        raise InvalidCase(f"the {what} came to rest short of the edge: {path[::4]}")
+    return xs
 
 
 class TwoMonitorDisplay(OwnDisplay):
@@ -103,11 +112,7 @@ class TwoMonitorJourney(OwnDisplayTestCase):
         # enough to come to rest short of the second monitor's right edge.
         toy.throw((900, 150), (16, -6), watch=True)
         path = toy.watch_to_rest()
-        xs = [x for _, x, _ in path]
-        if max(xs) < EDGE_BESIDE_SECOND and xs == sorted(xs):
-            # A busy machine stretched the last stretch in time, so the ball came to rest before
-            # the boundary: the throw says nothing of it.
-            raise InvalidCase(f"the throw came to rest short of the boundary: {path[::4]}")
+        xs = reached_the_edge_beside_the_second(path, "throw")
         crossing = [(x, y) for _, x, y in path if x + BALL_SIZE > PRIMARY[2]]
         self.assertTrue(crossing, f"it passes the primary's right edge: {path[::4]}")
         self.assertEqual(xs, sorted(xs), "without a bounce on the way")
@@ -124,9 +129,7 @@ class TwoMonitorJourney(OwnDisplayTestCase):
         floor = PRIMARY[3] - BALL_SIZE
         toy.throw((850, floor), ROLL, watch=True)
         path = toy.watch_to_rest()
-        xs = [x for _, x, _ in path]
-        if max(xs) < EDGE_BESIDE_SECOND and xs == sorted(xs):
-            raise InvalidCase(f"the roll came to rest short of the edge: {path[::4]}")
+        xs = reached_the_edge_beside_the_second(path, "roll")
         self.assertEqual(max(xs), EDGE_BESIDE_SECOND, f"it meets the edge: {path[::4]}")
         turn = xs.index(max(xs))
         self.assertEqual(xs[:turn], sorted(xs[:turn]), "rolling right")
